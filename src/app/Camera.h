@@ -1,0 +1,41 @@
+#pragma once
+
+// The view: the world plane z = 0 seen head-on through a 90-degree perspective, from a
+// camera that moves parallel to the plane. It scrolls when the pointer lingers near a
+// window edge, zooms on request and never lets the view sink below the ground.
+class Camera {
+public:
+    static constexpr int windowSize = 800;      // the only window size the game accepts, pixels
+    static constexpr double nearPlane = 0.001;  // meters in front of the camera
+    static constexpr double farPlane = 200.0;
+    static constexpr float edgeMargin = 0.2f;   // share of the window that scrolls at each edge
+
+    static Camera& instance();
+
+    // GLUT reshape: anything but 800 x 800 is answered with a request for 800 x 800 only.
+    void reshape(int width, int height);
+    // Loads the view transform into the current (modelview) matrix.
+    void apply();
+    void move(double dx, double dy, double dz);
+    // Half the side of the visible square at the plane z = 0, meters.
+    double halfExtent() const;
+    double getOffsetX() const { return offsetX; }
+    double getOffsetY() const { return offsetY; }
+    // Scrolls by the edge velocities, holds the view above the ground and hands the
+    // height marker the view's lower-right corner.
+    void update(float dt);
+    // Sets the scroll velocities from the pointer's window position (pixels).
+    void edgeScroll(float px, float py, bool suppress);
+
+    int windowWidth = 0;    // pixels; 800 from the first accepted reshape on
+    int windowHeight = 0;   // pixels
+    double fovY = 90.0;     // vertical field of view, degrees
+    double offsetX = 0.0;   // negated camera x, meters
+    double offsetY = -5.0;  // negated camera y, meters
+    double offsetZ = -5.0;  // negated distance of the camera from the plane, meters
+    float scrollX = 0.0f;   // edge-scroll velocity, meters per second
+    float scrollY = 0.0f;
+
+private:
+    Camera() = default;
+};

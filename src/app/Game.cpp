@@ -1,0 +1,172 @@
+#include "app/Game.h"
+
+#include <GL/freeglut.h>
+
+#include <algorithm>
+
+#include "app/Camera.h"
+#include "audio/SoundBank.h"
+#include "gfx/CloudLayer.h"
+#include "gfx/HeightMarker.h"
+#include "gfx/Scenery.h"
+#include "physics/DudeSwarm.h"
+#include "physics/EntityList.h"
+#include "text/Font.h"
+#include "text/PopupList.h"
+
+int gameState = Title;
+
+namespace {
+
+const char* const fontPath = "./res/fonts/Cookies.ttf";
+const unsigned fontHeight = 48;
+
+// The four start-up masses: a trapezoid between heights 3 and 5.
+const float startupMasses[4][2] = {{-2.0f, 3.0f}, {-1.0f, 5.0f}, {1.0f, 5.0f}, {2.0f, 3.0f}};
+// The six start-up springs: the four sides and both diagonals.
+const int startupSprings[6][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 2}, {1, 3}};
+
+}  // namespace
+
+Game& Game::instance()
+{
+    static Game* game = new Game();
+    return *game;
+}
+
+Game::Game()
+    : lastTick(static_cast<std::uint32_t>(glutGet(GLUT_ELAPSED_TIME)))
+{
+}
+
+double Game::tick(std::uint32_t now)
+{
+    // Unsigned arithmetic: a wrap of the millisecond counter still gives the true gap.
+    const std::uint32_t elapsed = now - lastTick;
+    thisTick = now;
+    lastTick = now;
+    dt = elapsed * 0.001;
+    return dt;
+}
+
+bool Game::init()
+{
+    glShadeModel(GL_FLAT);
+    glPolygonMode(GL_FRONT, GL_FILL);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
+    glClearDepth(1.0);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_DEPTH_TEST);
+    glClearColor(0.0f, 0.4627451f, 0.6392157f, 0.0f);
+
+    Scenery& scenery = Scenery::instance();
+    scenery.load();
+    scenery.setBounds(30.0, 8.0, 0.0, -8.0);
+    SoundBank::instance().init();
+    buildStartupTower();
+    swarm.loadSprites(towerMasses, towerSprings);
+    CloudLayer::instance().loadSprite();
+    HeightMarker::instance().loadSprite();
+    Font::instance().load(fontPath, fontHeight);
+    SoundBank::instance().playStream(0);
+    gameState = Title;
+    started = true;
+    return true;
+}
+
+void Game::buildStartupTower()
+{
+    towerMasses.loadSprite();
+    for (const auto& place : startupMasses) {
+        auto* m = new Mass();
+        m->setX(place[0]);
+        m->setY(place[1]);
+        towerMasses.add(m);
+    }
+    towerSprings.loadSprite();
+    for (const auto& ends : startupSprings) {
+        auto* s = new Spring();
+        s->attach(towerMasses.elements[ends[0]], towerMasses.elements[ends[1]]);
+        s->restLength = s->measure();
+        towerSprings.add(s);
+    }
+}
+
+void Game::display()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glPushMatrix();
+    tick(static_cast<std::uint32_t>(glutGet(GLUT_ELAPSED_TIME)));
+
+    if (gameState == Title) {
+        Scenery::instance().drawTitle();
+    } else if (gameState == Instructions) {
+        Scenery::instance().drawInstructions();
+    } else {
+        if (started)
+            update(static_cast<float>(dt));
+        drawPlay();
+    }
+
+    glutSwapBuffers();
+    glPopMatrix();
+}
+
+void Game::drawPlay()
+{
+    Camera::instance().apply();
+    Scenery::instance().drawBackdrop();
+    towerSprings.drawAll();
+    towerMasses.drawAll();
+    swarm.draw();
+    CloudLayer::instance().draw();
+    Scenery::instance().drawClouds();
+    HeightMarker::instance().draw();
+    drawHud();
+    PopupList::instance().drawAll();
+}
+
+void Game::drawHud()
+{
+    glPushMatrix();
+    glLoadIdentity();
+    glScalef(0.4f, 0.4f, 0.4f);
+    glColor4f(1.0f, 1.0f, 1.0f, 0.5f);
+    Font& font = Font::instance();
+    font.printScreen(10.0f, 767.0f, "Height: %.2f meters", static_cast<double>(towerMasses.height));
+    font.printScreen(10.0f, 734.0f, "Glurb Balls Used: %d", towerMasses.count());
+    glPopMatrix();
+}
+
+void Game::update(float frameTime)
+{
+    // A stall (a covered or minimised window, a slow machine) must not advance the tower by
+    // one long explicit step, which would wreck it: the world pauses beyond a quarter of a
+    // second, and the rest is simulated in equal sub-steps of at most 1/60 s.
+    const float total = std::min(frameTime, maxFrameTime);
+    int steps = 1;
+    while (total / static_cast<float>(steps) > maxSubStep * 1.0001f)
+        ++steps;
+    const float step = total / static_cast<float>(steps);
+    for (int i = 0; i < steps; ++i) {
+        // Drawing refreshes the springs' geometry between frames; sub-steps do it here.
+        if (i > 0)
+            towerSprings.measureAll();
+        stepWorld(step);
+    }
+
+    Camera::instance().update(total);
+    HeightMarker::instance().update(total);
+    PopupList::instance().updateAll(total);
+}
+
+void Game::stepWorld(float dt)
+{
+    towerMasses.clearForces();
+    towerSprings.updateAll(dt);
+    towerMasses.update(dt);
+    swarm.update(dt);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+
+// Which screen the frames show. Only mouse presses move it on, and never back.
+enum GameState {
+    Title = 0,
+    Instructions = 1,
+    Playing = 2,
+};
+
+// The current screen; any value other than Title and Instructions shows play.
+extern int gameState;
+
+// The application: start-up, the frame clock and one frame per display callback.
+class Game {
+public:
+    static constexpr float maxFrameTime = 0.25f;    // seconds a frame may advance the world
+    static constexpr float maxSubStep = 1.0f / 60;  // seconds of one simulation sub-step
+
+    static Game& instance();
+
+    // Start-up: GL state, scenery, sound, the start-up tower, font and music.
+    bool init();
+    // One frame: clock, then the screen or one step of play and its drawing.
+    void display();
+    // Advances play by dt seconds.
+    void update(float dt);
+    // Seconds between the previous frame and this one.
+    double getDt() const { return dt; }
+
+    // Reads the clock: the time since the last reading, wrap-safe. Returns dt.
+    double tick(std::uint32_t now);
+
+    std::uint32_t lastTick = 0;  // GLUT milliseconds at the previous frame
+    std::uint32_t thisTick = 0;  // GLUT milliseconds at this frame
+    double dt = 0.0;             // seconds since the previous frame
+    bool started = false;        // the per-frame update runs once start-up is done
+
+private:
+    Game();
+    void buildStartupTower();
+    void drawPlay();
+    void drawHud();
+    // The tower and the free balls, advanced by one sub-step of dt seconds.
+    void stepWorld(float dt);
+};

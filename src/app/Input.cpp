@@ -1,0 +1,92 @@
+#include "app/Input.h"
+
+#include <algorithm>
+
+#include "app/Camera.h"
+#include "app/Game.h"
+#include "app/TowerBuilder.h"
+
+namespace {
+
+const int pressed = 0;   // GLUT's state of a button going down
+const int released = 1;  // and going up
+const int leftButton = 0;
+const int rightButton = 2;
+
+}  // namespace
+
+Input& Input::instance()
+{
+    static Input* input = new Input();
+    return *input;
+}
+
+void Input::onMouse(int button, int state, int /*x*/, int /*y*/)
+{
+    // Wheel notches and extra buttons (3 and up) are not ours: they change nothing.
+    if (button < 0 || button >= buttonCount)
+        return;
+    buttonState[button] = static_cast<std::int16_t>(state);
+
+    if (state == pressed) {
+        if (gameState == Title) {
+            gameState = Instructions;
+            return;
+        }
+        if (gameState == Instructions) {
+            gameState = Playing;
+            return;
+        }
+    }
+    const bool leftPressed = button == leftButton && state == pressed;
+    TowerBuilder::instance().handleButton(worldX, worldY, leftPressed, state == pressed);
+}
+
+void Input::onMotion(int x, int y)
+{
+    updatePointer(x, y);
+    const bool leftDown = buttonState[leftButton] == pressed;
+    const bool rightOnly = buttonState[leftButton] == released && buttonState[rightButton] == pressed;
+    TowerBuilder::instance().updateDrag(worldX, worldY, leftDown);
+    Camera::instance().edgeScroll(static_cast<float>(x), static_cast<float>(y), rightOnly);
+}
+
+void Input::onPassiveMotion(int x, int y)
+{
+    updatePointer(x, y);
+    TowerBuilder::instance().updateDrag(worldX, worldY, false);
+    Camera::instance().edgeScroll(static_cast<float>(x), static_cast<float>(y), false);
+}
+
+void Input::onKey(unsigned char key, int /*x*/, int /*y*/)
+{
+    if (gameState == Title || gameState == Instructions)
+        return;
+    if (key == 'w')
+        Camera::instance().move(0.0, 0.0, -zoomStep);
+    else if (key == 's')
+        Camera::instance().move(0.0, 0.0, zoomStep);
+}
+
+void Input::onOtherKey(int /*key*/, int /*x*/, int /*y*/)
+{
+}
+
+void Input::updatePointer(double px, double py)
+{
+    const Camera& camera = Camera::instance();
+    const int halfWidth = camera.windowWidth / 2;
+    const int halfHeight = camera.windowHeight / 2;
+    // Before the window has its size the pointer cannot be placed: keep the last position.
+    if (halfHeight <= 0)
+        return;
+
+    px = std::clamp(px, 0.0, static_cast<double>(camera.windowWidth));
+    py = std::clamp(py, 0.0, static_cast<double>(camera.windowHeight));
+    screenX = static_cast<float>(px - halfWidth);
+    screenY = static_cast<float>(py - halfHeight);
+    const double s = 1.0 / halfHeight;
+    const double h = camera.halfExtent();
+    worldX = static_cast<float>(h * (screenX * s) - camera.getOffsetX());
+    worldY = static_cast<float>(h * (-screenY * s) - camera.getOffsetY());
+}

@@ -1,0 +1,95 @@
+// Quorbel!: build a tower of balls and springs as high as you can.
+#include <GL/freeglut.h>
+
+#include <cstdio>
+#include <exception>
+
+#include "app/Camera.h"
+#include "app/Game.h"
+#include "app/Input.h"
+#include "audio/SoundBank.h"
+
+namespace {
+
+void onReshape(int width, int height)
+{
+    Camera::instance().reshape(width, height);
+}
+
+void onDisplay()
+{
+    Game::instance().display();
+}
+
+void onIdle()
+{
+    glutPostRedisplay();
+}
+
+void onMotion(int x, int y)
+{
+    Input::instance().onMotion(x, y);
+}
+
+void onPassiveMotion(int x, int y)
+{
+    Input::instance().onPassiveMotion(x, y);
+}
+
+void onMouse(int button, int state, int x, int y)
+{
+    Input::instance().onMouse(button, state, x, y);
+}
+
+void onKey(unsigned char key, int x, int y)
+{
+    Input::instance().onKey(key, x, y);
+}
+
+void onKeyUp(unsigned char key, int x, int y)
+{
+    Input::instance().onOtherKey(key, x, y);
+}
+
+void onSpecial(int key, int x, int y)
+{
+    Input::instance().onOtherKey(key, x, y);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    glutInit(&argc, argv);
+    // Closing the window ends the main loop and main returns, so the sound can stop
+    // before the process tears down its static objects.
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
+    glutInitDisplayMode(GLUT_DOUBLE | GLUT_DEPTH);
+    glutInitWindowSize(800, 800);
+    glutCreateWindow("Quorbel!");
+    glutPositionWindow(100, 100);
+
+    try {
+        Game::instance().init();
+    } catch (const std::exception& error) {
+        // Start-up cannot go on without its font: say why and stop.
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+
+    glutReshapeFunc(onReshape);
+    glutDisplayFunc(onDisplay);
+    glutIdleFunc(onIdle);
+    glutMotionFunc(onMotion);
+    glutPassiveMotionFunc(onPassiveMotion);
+    glutMouseFunc(onMouse);
+    glutKeyboardFunc(onKey);
+    glutKeyboardUpFunc(onKeyUp);
+    glutSpecialFunc(onSpecial);
+    glutSpecialUpFunc(onSpecial);
+    glutIgnoreKeyRepeat(0);
+    glutMainLoop();
+
+    SoundBank::instance().shutdown();
+    return 0;
+}

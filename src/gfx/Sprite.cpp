@@ -1,0 +1,47 @@
+#include "gfx/Sprite.h"
+
+#include <GL/gl.h>
+
+#include "gfx/Texture.h"
+
+int Sprite::build(const char* imagePath, unsigned* textureOut)
+{
+    // The texture is uploaded before the list opens, so the upload is not recorded.
+    const unsigned texture = loadTexture(imagePath);
+    if (textureOut)
+        *textureOut = texture;
+
+    const GLuint list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBegin(GL_QUADS);
+    glNormal3f(0.0f, 0.0f, 1.0f);
+    // Counter-clockwise from the lower left; t = 0 is the picture's top row.
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(-0.5f, -0.5f);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2f(0.5f, -0.5f);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2f(0.5f, 0.5f);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(-0.5f, 0.5f);
+    glEnd();
+    glEndList();
+    return static_cast<int>(list);
+}
+
+void Sprite::beginBatch()
+{
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.0f);
+}
+
+void Sprite::endBatch()
+{
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_TEXTURE_2D);
+}

@@ -1,0 +1,60 @@
+#include "physics/EntityList.h"
+
+#include "gfx/HeightMarker.h"
+#include "physics/MathHelpers.h"
+
+EntityList<Mass> towerMasses;
+EntityList<Spring> towerSprings;
+
+template <>
+void EntityList<Mass>::update(float dt)
+{
+    float best = 0.0f;
+    const Mass* tallest = nullptr;
+    for (Mass* m : elements) {
+        m->update(dt);
+        // Whatever touches the ground stays there for the rest of the game.
+        if (m->y - m->radius <= 0.0f) {
+            m->setY(m->radius);
+            m->anchored = true;
+            m->velX = 0.0f;
+            m->velY = 0.0f;
+        }
+        // Strictly greater: of equal heights the earlier mass is the tallest.
+        if (m->y > best) {
+            best = m->y;
+            tallest = m;
+        }
+    }
+    height = best;
+    if (tallest) {
+        HeightMarker& marker = HeightMarker::instance();
+        marker.targetX = tallest->x;
+        marker.targetY = tallest->y;
+    }
+}
+
+template <>
+EntityList<Mass>::NearestPair EntityList<Mass>::nearestTwo(float px, float py) const
+{
+    NearestPair result;
+    if (elements.size() < 2)
+        return result;
+    double bestDist = 1e10;
+    double secondDist = 1e10;
+    for (Mass* m : elements) {
+        if (!m->active)
+            continue;
+        const double d = distanceSquared(px, py, m->x, m->y);
+        if (d < bestDist) {
+            result.second = result.nearest;
+            secondDist = bestDist;
+            result.nearest = m;
+            bestDist = d;
+        } else if (d < secondDist) {
+            result.second = m;
+            secondDist = d;
+        }
+    }
+    return result;
+}

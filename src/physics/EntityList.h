@@ -1,0 +1,141 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <type_traits>
+#include <vector>
+
+#include "physics/Mass.h"
+#include "physics/Spring.h"
+
+// An owning list of tower elements (masses or springs) in insertion order, with the
+// display list that every element it takes is drawn with. Operations that only make
+// sense for one kind of element are only instantiated for that kind.
+//
+// At process exit the list releases its pointer storage only; the elements themselves
+// live as long as the process.
+template <class T>
+class EntityList {
+public:
+    // The nearest and the second-nearest mass of a search; either may be null.
+    struct NearestPair {
+        Mass* nearest = nullptr;
+        Mass* second = nullptr;
+    };
+
+    // Gives the element the list's sprite and appends it; the list owns it from now on.
+    void add(T* element);
+    int count() const { return static_cast<int>(elements.size()); }
+    // Draws every element in order inside the sprite drawing state.
+    void drawAll();
+    // Builds the list's sprite from its picture (masses: shiny ball, springs: strand).
+    void loadSprite();
+
+    // Masses: zero every force accumulator.
+    void clearForces();
+    // Masses: integrate, ground contact, tower height and the height marker's target.
+    void update(float dt);
+    // Masses: the two nearest active masses to (px, py) by squared distance.
+    NearestPair nearestTwo(float px, float py) const;
+
+    // Springs: every spring adds its force to its ends.
+    void updateAll(float dt);
+    // Springs: refreshes the cached geometry of every spring that is not hidden, as
+    // drawing does.
+    void measureAll();
+    // Springs: true if an active spring joins a and b in either direction.
+    bool linked(const Mass* a, const Mass* b) const;
+    // Springs: writes up to max masses joined to m by active springs; returns how many.
+    int neighbours(const Mass* m, Mass** out, int max) const;
+    // Springs: deletes the first entry equal to the pointer, keeping the others' order.
+    void remove(T* element);
+
+    std::vector<T*> elements;  // owned, in insertion order
+    int sprite = 0;            // display list given to every element on insertion
+    float height = 0.0f;       // masses: greatest centre y after the last step, meters
+};
+
+extern EntityList<Mass> towerMasses;
+extern EntityList<Spring> towerSprings;
+
+// Defined once, in the sources, for the one kind of list that has them.
+template <> void EntityList<Mass>::update(float dt);
+template <> EntityList<Mass>::NearestPair EntityList<Mass>::nearestTwo(float px, float py) const;
+template <> void EntityList<Mass>::loadSprite();
+template <> void EntityList<Spring>::loadSprite();
+template <> void EntityList<Mass>::drawAll();
+template <> void EntityList<Spring>::drawAll();
+
+template <class T>
+void EntityList<T>::add(T* element)
+{
+    if constexpr (std::is_base_of_v<Mass, T>)
+        element->setSprite(sprite);
+    else
+        element->sprite = sprite;
+    elements.push_back(element);
+}
+
+template <class T>
+void EntityList<T>::clearForces()
+{
+    for (T* m : elements) {
+        m->forceX = 0.0f;
+        m->forceY = 0.0f;
+    }
+}
+
+template <class T>
+void EntityList<T>::updateAll(float dt)
+{
+    for (T* s : elements)
+        s->update(dt);
+}
+
+template <class T>
+void EntityList<T>::measureAll()
+{
+    for (T* s : elements) {
+        if (!s->hidden)
+            s->measure();
+    }
+}
+
+template <class T>
+bool EntityList<T>::linked(const Mass* a, const Mass* b) const
+{
+    for (const T* s : elements) {
+        if (!s->active)
+            continue;
+        if ((s->endA == a && s->endB == b) || (s->endA == b && s->endB == a))
+            return true;
+    }
+    return false;
+}
+
+template <class T>
+int EntityList<T>::neighbours(const Mass* m, Mass** out, int max) const
+{
+    int found = 0;
+    for (const T* s : elements) {
+        if (found >= max)
+            break;
+        if (!s->active)
+            continue;
+        if (s->endA == m)
+            out[found++] = s->endB;
+        else if (s->endB == m)
+            out[found++] = s->endA;
+    }
+    return found;
+}
+
+template <class T>
+void EntityList<T>::remove(T* element)
+{
+    auto it = std::find(elements.begin(), elements.end(), element);
+    if (it == elements.end())
+        return;
+    delete *it;
+    elements.erase(it);
+}
