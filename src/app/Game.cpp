@@ -66,7 +66,10 @@ bool Game::init()
     scenery.load();
     scenery.setBounds(30.0, 8.0, 0.0, -8.0);
     SoundBank::instance().init();
-    buildStartupTower();
+    towerMasses.loadSprite();
+    addStartupMasses();
+    towerSprings.loadSprite();
+    addStartupSprings();
     swarm.loadSprites(towerMasses, towerSprings);
     CloudLayer::instance().loadSprite();
     HeightMarker::instance().loadSprite();
@@ -77,16 +80,18 @@ bool Game::init()
     return true;
 }
 
-void Game::buildStartupTower()
+void Game::addStartupMasses()
 {
-    towerMasses.loadSprite();
     for (const auto& place : startupMasses) {
         auto* m = new Mass();
         m->setX(place[0]);
         m->setY(place[1]);
         towerMasses.add(m);
     }
-    towerSprings.loadSprite();
+}
+
+void Game::addStartupSprings()
+{
     for (const auto& ends : startupSprings) {
         auto* s = new Spring();
         s->attach(towerMasses.elements[ends[0]], towerMasses.elements[ends[1]]);

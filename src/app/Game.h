@@ -29,6 +29,10 @@ public:
     // Seconds between the previous frame and this one.
     double getDt() const { return dt; }
 
+    // The start-up tower: four masses in a trapezoid, then its four sides and two diagonals.
+    static void addStartupMasses();
+    static void addStartupSprings();
+
     // Reads the clock: the time since the last reading, wrap-safe. Returns dt.
     double tick(std::uint32_t now);
 
@@ -39,7 +43,6 @@ public:
 
 private:
     Game();
-    void buildStartupTower();
     void drawPlay();
     void drawHud();
     // The tower and the free balls, advanced by one sub-step of dt seconds.

@@ -1,5 +1,6 @@
 #pragma once
 
+class Mass;
 class MassDude;
 class Spring;
 

@@ -64,7 +64,7 @@ int main(int argc, char** argv)
     // Closing the window ends the main loop and main returns, so the sound can stop
     // before the process tears down its static objects.
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
-    glutInitDisplayMode(GLUT_DOUBLE | GLUT_DEPTH);
+    glutInitDisplayMode(GLUT_DOUBLE | GLUT_DEPTH);  // 18: double-buffered RGBA with depth
     glutInitWindowSize(800, 800);
     glutCreateWindow("Quorbel!");
     glutPositionWindow(100, 100);

@@ -1,0 +1,47 @@
+#pragma once
+
+// Resets the game-wide lists between tests that share a process, and small builders for
+// tower fixtures.
+
+#include "physics/DudeSwarm.h"
+#include "physics/EntityList.h"
+
+namespace testworld {
+
+inline void clear()
+{
+    for (Spring* s : towerSprings.elements)
+        delete s;
+    towerSprings.elements.clear();
+    for (Mass* m : towerMasses.elements)
+        delete m;
+    towerMasses.elements.clear();
+    towerMasses.height = 0.0f;
+    for (MassDude* d : swarm.dudes)
+        delete d;
+    swarm.dudes.clear();
+    swarm.selected = nullptr;
+    swarm.selectorAngle = 0.0f;
+}
+
+inline Mass* addMass(float x, float y)
+{
+    auto* m = new Mass();
+    m->setX(x);
+    m->setY(y);
+    towerMasses.add(m);
+    return m;
+}
+
+// An active spring at its current length, as the start-up scene makes them.
+inline Spring* addSpring(Mass* a, Mass* b, float stiffness = 100.0f)
+{
+    auto* s = new Spring();
+    s->attach(a, b);
+    s->restLength = s->measure();
+    s->stiffness = stiffness;
+    towerSprings.add(s);
+    return s;
+}
+
+}  // namespace testworld
