@@ -26,6 +26,18 @@ void onIdle()
     glutPostRedisplay();
 }
 
+// While the window is hidden (minimised or fully covered) GLUT draws nothing, so there is
+// no point in asking for frames: without an idle callback the main loop sleeps until the
+// next event. The frame after the window shows again covers the gap; the game's update
+// caps such a long frame.
+void onWindowStatus(int status)
+{
+    const bool visible = status == GLUT_FULLY_RETAINED || status == GLUT_PARTIALLY_RETAINED;
+    glutIdleFunc(visible ? onIdle : nullptr);
+    if (visible)
+        glutPostRedisplay();
+}
+
 void onMotion(int x, int y)
 {
     Input::instance().onMotion(x, y);
@@ -87,6 +99,7 @@ int main(int argc, char** argv)
     glutKeyboardUpFunc(onKeyUp);
     glutSpecialFunc(onSpecial);
     glutSpecialUpFunc(onSpecial);
+    glutWindowStatusFunc(onWindowStatus);
     glutIgnoreKeyRepeat(0);
     glutMainLoop();
 
