@@ -57,10 +57,11 @@ TEST_F(TowerListTest, GroundContactAnchorsForGood)
         EXPECT_FLOAT_EQ(m->velX, 0.0f) << c.what;
         EXPECT_FLOAT_EQ(m->velY, 0.0f) << c.what;
         // Springs pull on it, yet it never moves again.
+        const float anchoredX = m->x;
         m->forceX = 100.0f;
         m->forceY = 100.0f;
         towerMasses.update(0.1f);
-        EXPECT_FLOAT_EQ(m->x, 1.0f) << c.what;
+        EXPECT_FLOAT_EQ(m->x, anchoredX) << c.what;
         EXPECT_FLOAT_EQ(m->y, m->radius) << c.what;
     }
 }
