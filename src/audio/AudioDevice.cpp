@@ -1,0 +1,111 @@
+#include "audio/AudioDevice.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "audio/Mp3Check.h"
+
+bool AudioDevice::open(int rate, int bufferFrames, int channelCount)
+{
+    if (opened)
+        return true;
+    // SDL would otherwise take over SIGINT and SIGTERM, and Ctrl-C or a kill would no
+    // longer end the game at once.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return reportFailure("no audio device");
+    subsystemStarted = true;
+    if (Mix_OpenAudio(rate, MIX_DEFAULT_FORMAT, 2, bufferFrames) != 0)
+        return reportFailure("cannot open the audio device");
+    opened = true;
+    // The mixer starts with 8 channels; every sound needs its own.
+    if (Mix_AllocateChannels(channelCount) != channelCount)
+        return reportFailure("cannot allocate the sound channels");
+    channelTotal = channelCount;
+    return true;
+}
+
+bool AudioDevice::reportFailure(const char* step)
+{
+    std::fprintf(stderr, "Quorbel!: %s, playing without sound (%s)\n", step, SDL_GetError());
+    close();
+    return false;
+}
+
+void AudioDevice::close()
+{
+    if (opened) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        Mix_CloseAudio();
+        // Unloads the decoders the music loading brought in.
+        Mix_Quit();
+        opened = false;
+        channelTotal = 0;
+    }
+    if (subsystemStarted) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystemStarted = false;
+    }
+}
+
+SoundHandle AudioDevice::loadSample(const std::string& path) const
+{
+    SoundHandle sound;
+    if (!opened || !Mp3Check::isCompleteFile(path))
+        return sound;
+    sound.sample = Mix_LoadWAV(path.c_str());
+    return sound;
+}
+
+SoundHandle AudioDevice::loadMusic(const std::string& path) const
+{
+    SoundHandle sound;
+    if (opened && Mp3Check::isCompleteFile(path))
+        sound.music = Mix_LoadMUS(path.c_str());
+    return sound;
+}
+
+void AudioDevice::release(SoundHandle& sound) const
+{
+    if (sound.sample != nullptr)
+        Mix_FreeChunk(sound.sample);
+    if (sound.music != nullptr)
+        Mix_FreeMusic(sound.music);
+    sound = SoundHandle{};
+}
+
+int AudioDevice::playOnce(int channel, const SoundHandle& sound) const
+{
+    if (!opened || sound.sample == nullptr || channel < 0 || channel >= channelTotal)
+        return -1;
+    return Mix_PlayChannel(channel, sound.sample, 0);
+}
+
+bool AudioDevice::playLooping(const SoundHandle& sound) const
+{
+    if (!opened || sound.music == nullptr)
+        return false;
+    return Mix_PlayMusic(sound.music, -1) == 0;
+}
+
+bool AudioDevice::isChannelPlaying(int channel) const
+{
+    if (!opened || channel < 0 || channel >= channelTotal)
+        return false;
+    return Mix_Playing(channel) != 0;
+}
+
+bool AudioDevice::isMusicPlaying() const
+{
+    return opened && Mix_PlayingMusic() != 0;
+}
+
+double AudioDevice::musicSeconds(const SoundHandle& sound) const
+{
+    if (!opened || sound.music == nullptr)
+        return 0.0;
+    double seconds = Mix_MusicDuration(sound.music);
+    return seconds > 0.0 ? seconds : 0.0;
+}
