@@ -145,7 +145,11 @@ game_start()
 {
     GAME_DIR=$1
     GAME_WIN=""
-    (cd "$GAME_DIR" && SDL_AUDIODRIVER=dummy exec "$QUORBEL") \
+    # In a sanitizer build: the game leaves its world to the process's end by design, and
+    # closing the window unloads the Mesa driver, whose allocations LeakSanitizer then
+    # cannot name. Leaks are the in-process soak's business; memory errors still end the
+    # game with a report here.
+    (cd "$GAME_DIR" && SDL_AUDIODRIVER=dummy LSAN_OPTIONS=${LSAN_OPTIONS:-detect_leaks=0} exec "$QUORBEL") \
         >"$GAME_DIR/stdout" 2>"$GAME_DIR/stderr" &
     GAME_PID=$!
     GAME_START_MS=$(now_ms)
