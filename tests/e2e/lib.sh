@@ -87,6 +87,9 @@ e2e_init()
     [[ -x $WM_CLOSE ]] || fail "no close helper at $WM_CLOSE"
     WORK=$(mktemp -d "${TMPDIR:-/tmp}/quorbel-e2e.XXXXXX")
     trap e2e_cleanup EXIT
+    # An interrupted test still stops its game and its Xvfb.
+    trap 'exit 130' INT
+    trap 'exit 143' TERM HUP
     e2e_display
     log "display $DISPLAY, work folder $WORK"
 }
