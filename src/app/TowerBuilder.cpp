@@ -46,7 +46,9 @@ void TowerBuilder::updateDrag(float x, float y, bool leftDown)
     heldDude->setX(x);
     heldDude->setY(y);
     const auto pair = towerMasses.nearestTwo(x, y);
-    if (towerSprings.linked(pair.nearest, pair.second))
+    if (!pair.nearest || !pair.second)
+        previewNothing();
+    else if (towerSprings.linked(pair.nearest, pair.second))
         previewNode(pair.nearest, pair.second);
     else
         previewStrut(pair.nearest, pair.second);
@@ -77,6 +79,15 @@ void TowerBuilder::previewStrut(Mass* m1, Mass* m2)
         previewSpring1->hidden = true;
         heldDude->hidden = false;
     }
+}
+
+// No two tower masses within reach (a tower gone wild, a pointer scrolled far away): the
+// ball shows no preview and is let go on release.
+void TowerBuilder::previewNothing()
+{
+    heldDude->hidden = false;
+    previewSpring1->hidden = true;
+    previewSpring2->hidden = true;
 }
 
 void TowerBuilder::handleButton(float x, float y, bool leftPressed, bool isPress)

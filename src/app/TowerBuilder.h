@@ -35,6 +35,7 @@ private:
     void attachNode(float x, float y);
     void previewNode(Mass* m1, Mass* m2);
     void previewStrut(Mass* m1, Mass* m2);
+    void previewNothing();
     // Drops a hidden preview, or makes it a real spring at its current length.
     static void settle(Spring* preview);
     Spring* makePreview(Mass* end, MassDude* ball);

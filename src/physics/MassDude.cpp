@@ -11,6 +11,17 @@ const float wobbleAmplitude = 0.25f;  // stretch swings 0.95 to 1.45 around its 
 const float wobbleCentre = 1.2f;
 const float arrivalShare = 0.99f;     // a climb this far along snaps onto the target
 const int randomClimbChance = 10;     // draws 0..10 of 100 climb to a random neighbour
+const float fullTurn = 6.2831855f;    // radians in one swing of the wobble
+
+// The wobble repeats every fullTurn / rate seconds. Keeping the clock within one such
+// period keeps it precise through long play and leaves the wobble exactly as it was.
+float wrapWobbleClock(float clock, float rate)
+{
+    const float period = fullTurn / rate;
+    if (!(period > 0.0f) || !std::isfinite(period))
+        return clock;
+    return std::fmod(clock, period);
+}
 
 }  // namespace
 
@@ -26,7 +37,7 @@ MassDude::~MassDude() = default;
 
 void MassDude::update(float dt)
 {
-    phase = phase + dt;
+    phase = wrapWobbleClock(phase + dt, wobbleRate);
     stretch = wobbleAmplitude * std::sin(phase * wobbleRate) + wobbleCentre;
 
     switch (state) {
@@ -49,7 +60,7 @@ void MassDude::update(float dt)
         break;
     case Held:
         // A held ball wobbles at twice the rate.
-        phase = phase + dt;
+        phase = wrapWobbleClock(phase + dt, wobbleRate);
         break;
     default:
         break;

@@ -39,7 +39,7 @@ public:
     static EntityList<Spring>* springs;
 
     int state = Falling;      // a DudeState
-    float phase;              // wobble clock, seconds
+    float phase;              // wobble clock, seconds; kept within one wobble period
     float wobbleRate;         // wobble angular rate, radians per second
     float stretch = 1.2f;     // vertical stretch (horizontal is 1/stretch); the wobble's centre until the first update
     float progress = 0.0f;    // share of the current spring climbed, 0 to 1
