@@ -135,7 +135,9 @@ TEST_F(SoundBankTest, MusicLoopsWithoutAGap)
 {
     TempDir temp;
     fs::path mixed = temp.path / "mixed.raw";
-    useDiskDriver(mixed, 0);
+    // A short pause between buffers runs the mixer about ten times faster than real time:
+    // quick, yet the file it writes stays small however long the test is held up.
+    useDiskDriver(mixed, 2);
     bank.init();
     int rate = 0;
     Uint16 format = 0;
@@ -153,6 +155,7 @@ TEST_F(SoundBankTest, MusicLoopsWithoutAGap)
     ASSERT_TRUE(waitFor([&] { return fileSize(mixed) >= wanted; }, 120.0))
         << "the mixer wrote " << fileSize(mixed) << " of " << wanted << " bytes";
     EXPECT_TRUE(bank.isPlaying(musicNumber));
+    bank.shutdown();
 
     std::vector<std::int16_t> out = readSamples(mixed, wanted);
     std::size_t start = before / 2;
