@@ -51,16 +51,7 @@ double Game::tick(std::uint32_t now)
 
 bool Game::init()
 {
-    glShadeModel(GL_FLAT);
-    glPolygonMode(GL_FRONT, GL_FILL);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CCW);
-    glCullFace(GL_BACK);
-    glClearDepth(1.0);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_DEPTH_TEST);
-    glClearColor(0.0f, 0.4627451f, 0.6392157f, 0.0f);
+    initGlState();
 
     Scenery& scenery = Scenery::instance();
     scenery.load();
@@ -78,6 +69,20 @@ bool Game::init()
     gameState = Title;
     started = true;
     return true;
+}
+
+void Game::initGlState()
+{
+    glShadeModel(GL_FLAT);
+    glPolygonMode(GL_FRONT, GL_FILL);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
+    glClearDepth(1.0);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_DEPTH_TEST);
+    glClearColor(0.0f, 0.4627451f, 0.6392157f, 0.0f);
 }
 
 void Game::addStartupMasses()

@@ -22,6 +22,9 @@ public:
 
     // Start-up: GL state, scenery, sound, the start-up tower, font and music.
     bool init();
+    // The fixed GL state of every frame: flat shading, back faces culled, depth test
+    // with GL_LEQUAL and the sky-blue clear colour. The first step of init.
+    static void initGlState();
     // One frame: clock, then the screen or one step of play and its drawing.
     void display();
     // Advances play by dt seconds.

@@ -1,6 +1,8 @@
 // Drawing and sprites of the free balls and the selector.
 #include <GL/gl.h>
 
+#include <cmath>
+
 #include "app/Game.h"
 #include "gfx/Sprite.h"
 #include "physics/DudeSwarm.h"
@@ -37,7 +39,8 @@ void DudeSwarm::draw()
         glPushMatrix();
         glTranslatef(selected->x, selected->y, 0.0f);
         glScalef(5.0f * selected->radius, 5.0f * selected->radius, 1.0f);
-        selectorAngle = selectorAngle + selectorSpin * static_cast<float>(Game::instance().getDt());
+        // The frame time is a double; the spin is summed at that precision, then kept as a float.
+        selectorAngle = static_cast<float>(selectorAngle + selectorSpin * Game::instance().getDt());
         glRotatef(selectorAngle, 0.0f, 0.0f, 1.0f);
         glCallList(selectorSprite);
         glPopMatrix();

@@ -16,7 +16,7 @@ float bandAngle(float dx, float dy)
 {
     if (dx == 0.0f && dy == 0.0f)
         return 0.0f;
-    return static_cast<float>(radToDeg(std::atan(dy / dx)));
+    return static_cast<float>(radToDeg(std::atan(static_cast<double>(dy / dx))));
 }
 
 }  // namespace
