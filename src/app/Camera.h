@@ -6,7 +6,10 @@
 class Camera {
 public:
     static constexpr int windowSize = 800;      // the only window size the game accepts, pixels
-    static constexpr double nearPlane = 0.001;  // meters in front of the camera
+    // The nearest clouds are 1.4 m from the eye at the start, so 5 cm clips nothing the
+    // player sees. A nearer plane leaves the depth buffer too coarse, once zoomed out, to
+    // keep the far clouds 1 mm behind the tower from showing through it.
+    static constexpr double nearPlane = 0.05;   // meters in front of the camera
     static constexpr double farPlane = 200.0;
     static constexpr float edgeMargin = 0.2f;   // share of the window that scrolls at each edge
 

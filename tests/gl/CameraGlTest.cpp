@@ -1,0 +1,143 @@
+// The camera's projection and the game's GL state on a real window: reshapes, the
+// perspective and the clear colour.
+#include <GL/freeglut.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+
+#include "DrawFixture.h"
+#include "app/Camera.h"
+#include "app/Game.h"
+
+namespace {
+
+using namespace drawtest;
+
+using Matrix = std::array<GLdouble, 16>;
+
+Matrix matrix(GLenum which)
+{
+    Matrix m{};
+    glGetDoublev(which, m.data());
+    return m;
+}
+
+std::array<GLint, 4> viewport()
+{
+    std::array<GLint, 4> v{};
+    glGetIntegerv(GL_VIEWPORT, v.data());
+    return v;
+}
+
+// The window size GLUT last reported through the reshape callback.
+int reportedWidth = 0;
+int reportedHeight = 0;
+
+void recordReshape(int width, int height)
+{
+    reportedWidth = width;
+    reportedHeight = height;
+}
+
+void drawNothing() {}
+
+// Lets GLUT handle window events until it has reported the size, or gives up.
+bool waitForSize(int width, int height)
+{
+    for (int i = 0; i < 500; ++i) {
+        glutMainLoopEvent();
+        if (reportedWidth == width && reportedHeight == height)
+            return true;
+        usleep(2000);
+    }
+    return false;
+}
+
+class CameraGlTest : public GameView {};
+
+// Any size other than 800 x 800 is answered only by asking for 800 x 800 again: the
+// viewport, the projection and the view stay as the last accepted reshape left them.
+TEST_F(CameraGlTest, OtherSizeLeavesTheViewAndAsksFor800By800)
+{
+    glutReshapeFunc(recordReshape);
+    glutDisplayFunc(drawNothing);
+    glutReshapeWindow(640, 480);
+    ASSERT_TRUE(waitForSize(640, 480)) << "the window did not take the test's size";
+    const auto viewportBefore = viewport();
+    const Matrix projectionBefore = matrix(GL_PROJECTION_MATRIX);
+    const Matrix viewBefore = matrix(GL_MODELVIEW_MATRIX);
+
+    Camera::instance().reshape(640, 480);
+
+    EXPECT_EQ(viewport(), viewportBefore);
+    EXPECT_EQ(matrix(GL_PROJECTION_MATRIX), projectionBefore);
+    EXPECT_EQ(matrix(GL_MODELVIEW_MATRIX), viewBefore);
+    EXPECT_EQ(Camera::instance().windowWidth, side);
+    EXPECT_TRUE(waitForSize(side, side)) << "no request for 800 x 800";
+}
+
+// At 800 x 800 the reshape rebuilds everything: the whole window, a 90-degree perspective
+// of aspect 1 from the near plane to 200 meters, and the camera's view.
+TEST_F(CameraGlTest, ReshapeAt800SetsViewportPerspectiveAndView)
+{
+    glViewport(10, 20, 30, 40);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    Camera& camera = Camera::instance();
+    camera.offsetX = 1.5;
+    camera.offsetY = -2.0;
+    camera.offsetZ = -7.0;
+
+    camera.reshape(side, side);
+
+    EXPECT_EQ(viewport(), (std::array<GLint, 4>{0, 0, side, side}));
+    EXPECT_EQ(glInt(GL_MATRIX_MODE), GL_MODELVIEW);
+    EXPECT_EQ(camera.windowWidth, side);
+    EXPECT_EQ(camera.windowHeight, side);
+
+    // gluPerspective(90, 1, near, 200): cot 45 = 1 on the diagonal.
+    const double n = Camera::nearPlane;
+    const double f = Camera::farPlane;
+    EXPECT_EQ(f, 200.0);
+    const Matrix expected{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, (f + n) / (n - f), -1, 0, 0, 2 * f * n / (n - f), 0};
+    const Matrix projection = matrix(GL_PROJECTION_MATRIX);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(projection[i], expected[i], 1e-6 * (1 + std::fabs(expected[i]))) << "element " << i;
+
+    const Matrix view = matrix(GL_MODELVIEW_MATRIX);
+    EXPECT_EQ(view[12], 1.5);
+    EXPECT_EQ(view[13], -2.0);
+    EXPECT_EQ(view[14], -7.0);
+    EXPECT_EQ(view[0], 1.0);
+    EXPECT_EQ(view[5], 1.0);
+    EXPECT_EQ(view[10], 1.0);
+}
+
+// After the game's GL set-up a cleared frame is the sky colour 0 / 118 / 163, and the
+// state the scene relies on is in place.
+TEST_F(CameraGlTest, GameGlStateClearsToTheSky)
+{
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glDisable(GL_DEPTH_TEST);
+    Game::initGlState();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const Frame frame;
+    for (const auto& p : {frame.at(0, 0), frame.at(400, 400), frame.at(799, 799)}) {
+        EXPECT_EQ(p[0], 0);
+        EXPECT_EQ(p[1], 118);
+        EXPECT_EQ(p[2], 163);
+    }
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    EXPECT_EQ(glInt(GL_DEPTH_FUNC), GL_LEQUAL);
+    EXPECT_EQ(glInt(GL_CULL_FACE_MODE), GL_BACK);
+    EXPECT_EQ(glInt(GL_FRONT_FACE), GL_CCW);
+    EXPECT_EQ(glInt(GL_SHADE_MODEL), GL_FLAT);
+}
+
+}  // namespace
