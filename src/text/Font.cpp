@@ -204,14 +204,18 @@ float Font::lineSpacing(float height)
 void Font::load(const char* path, unsigned height)
 {
     this->height = static_cast<float>(height);
+    // The game loads once; a second load replaces the array of names rather than losing it.
+    delete[] textures;
     textures = new GLuint[glyphCount];
 
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0)
         throw std::runtime_error("FT_Init_FreeType failed");
     FT_Face face = nullptr;
-    if (FT_New_Face(library, path, 0, &face) != 0)
+    if (FT_New_Face(library, path, 0, &face) != 0) {
+        FT_Done_FreeType(library);
         throw std::runtime_error("FT_New_Face failed (there is probably a problem with your font file)");
+    }
     const FT_F26Dot6 size = static_cast<FT_F26Dot6>(height) * 64;
     FT_Set_Char_Size(face, size, size, dotsPerInch, dotsPerInch);
 
