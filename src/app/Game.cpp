@@ -107,9 +107,15 @@ void Game::addStartupSprings()
 
 void Game::display()
 {
+    tick(static_cast<std::uint32_t>(glutGet(GLUT_ELAPSED_TIME)));
+    frame(dt);
+}
+
+void Game::frame(double frameTime)
+{
+    dt = frameTime;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glPushMatrix();
-    tick(static_cast<std::uint32_t>(glutGet(GLUT_ELAPSED_TIME)));
 
     if (gameState == Title) {
         Scenery::instance().drawTitle();

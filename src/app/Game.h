@@ -27,6 +27,9 @@ public:
     static void initGlState();
     // One frame: clock, then the screen or one step of play and its drawing.
     void display();
+    // The frame that display runs after reading the clock, for a frame time of the caller's
+    // choosing: lets a scripted player (the soak test) run the game on its own clock.
+    void frame(double frameTime);
     // Advances play by dt seconds.
     void update(float dt);
     // Seconds between the previous frame and this one.
