@@ -2,6 +2,7 @@
 // growing size. The cost should grow linearly with masses plus springs.
 #include <benchmark/benchmark.h>
 
+#include "../tests/WorldFixture.h"
 #include "physics/EntityList.h"
 
 namespace {
@@ -10,24 +11,11 @@ namespace {
 // two springs per mass. Nothing is anchored, so every mass integrates every step.
 void buildLadder(int masses)
 {
-    for (Spring* s : towerSprings.elements)
-        delete s;
-    towerSprings.elements.clear();
-    for (Mass* m : towerMasses.elements)
-        delete m;
-    towerMasses.elements.clear();
-
+    testworld::clear();
     for (int i = 0; i < masses; ++i) {
-        auto* m = new Mass();
-        m->setX((i % 2) ? 1.0f : -1.0f);
-        m->setY(1000.0f + static_cast<float>(i));
-        towerMasses.add(m);
-        for (int back = 1; back <= 2 && back <= i; ++back) {
-            auto* s = new Spring();
-            s->attach(towerMasses.elements[i - back], m);
-            s->restLength = s->measure();
-            towerSprings.add(s);
-        }
+        Mass* m = testworld::addMass((i % 2) ? 1.0f : -1.0f, 1000.0f + static_cast<float>(i));
+        for (int back = 1; back <= 2 && back <= i; ++back)
+            testworld::addSpring(towerMasses.elements[i - back], m);
     }
 }
 
