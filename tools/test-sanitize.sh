@@ -4,6 +4,8 @@
 # undefined behaviour ends its test with a report; a leak fails its test unless
 # tests/lsan.supp names it (ctest hands that file to every test program itself).
 # Without a display the tests run on a private Xvfb server.
+# -noreset: Xvfb otherwise resets whenever its last client leaves, and a test that
+# connects during the reset cannot open the display.
 #
 #   tools/test-sanitize.sh [build-folder]
 set -eu
@@ -24,6 +26,6 @@ ulimit -f 8388608
 if [ -n "${DISPLAY:-}" ]; then
     ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
 else
-    xvfb-run -a -s "-screen 0 1280x1024x24" \
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
         ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
 fi

@@ -102,7 +102,7 @@ e2e_display()
     # -displayfd makes the server pick a free number and report it once it takes clients.
     local fifo=$WORK/displayfd
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>"$WORK/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" 2>"$WORK/xvfb.log" &
     E2E_XVFB_PID=$!
     local number=""
     read -r -t 10 number <"$fifo" || true

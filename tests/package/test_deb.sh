@@ -23,7 +23,7 @@ fi
 # A private X server, so nothing opens on a desktop and no other window is found.
 if [ -z "${QUORBEL_DEB_TEST_XVFB:-}" ]; then
     ./tools/setup.sh
-    QUORBEL_DEB_TEST_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x1024x24" "$self" ${deb:+"$deb"}
+    QUORBEL_DEB_TEST_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x1024x24 -noreset" "$self" ${deb:+"$deb"}
 fi
 
 if [ -z "$deb" ]; then deb=$(./tools/package.sh); fi
