@@ -107,16 +107,26 @@ void Game::addStartupSprings()
 
 void Game::display()
 {
+    beginFrame();
     tick(static_cast<std::uint32_t>(glutGet(GLUT_ELAPSED_TIME)));
-    frame(dt);
+    drawFrame();
 }
 
 void Game::frame(double frameTime)
 {
+    beginFrame();
     dt = frameTime;
+    drawFrame();
+}
+
+void Game::beginFrame()
+{
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glPushMatrix();
+}
 
+void Game::drawFrame()
+{
     if (gameState == Title) {
         Scenery::instance().drawTitle();
     } else if (gameState == Instructions) {
@@ -159,13 +169,17 @@ void Game::drawHud()
 
 void Game::update(float frameTime)
 {
-    // A stall (a covered or minimised window, a slow machine) must not advance the tower by
-    // one long explicit step, which would wreck it: the world pauses beyond a quarter of a
-    // second, and the rest is simulated in equal sub-steps of at most 1/60 s.
+    // Any frame of 30 fps or better is one step of the whole frame time. A stall (a covered
+    // or minimised window, a slow machine) must not advance the tower by one long explicit
+    // step, which would wreck it (from about 20 fps the springs overshoot and the tower
+    // folds): the world pauses beyond a quarter of a second, and a frame longer than 1/30 s
+    // is simulated in equal sub-steps of at most 1/60 s.
     const float total = std::min(frameTime, maxFrameTime);
     int steps = 1;
-    while (total / static_cast<float>(steps) > maxSubStep * 1.0001f)
-        ++steps;
+    if (total > plainStepLimit) {
+        while (total / static_cast<float>(steps) > maxSubStep * 1.0001f)
+            ++steps;
+    }
     const float step = total / static_cast<float>(steps);
     for (int i = 0; i < steps; ++i) {
         // Drawing refreshes the springs' geometry between frames; sub-steps do it here.

@@ -15,8 +15,9 @@ extern int gameState;
 // The application: start-up, the frame clock and one frame per display callback.
 class Game {
 public:
-    static constexpr float maxFrameTime = 0.25f;    // seconds a frame may advance the world
-    static constexpr float maxSubStep = 1.0f / 60;  // seconds of one simulation sub-step
+    static constexpr float maxFrameTime = 0.25f;      // seconds a frame may advance the world
+    static constexpr float plainStepLimit = 1.0f / 30;  // seconds a frame may take as one step
+    static constexpr float maxSubStep = 1.0f / 60;    // seconds of a sub-step of a longer frame
 
     static Game& instance();
 
@@ -49,6 +50,10 @@ public:
 
 private:
     Game();
+    // Clears the window and saves the modelview; drawFrame restores it after the swap.
+    void beginFrame();
+    // The screen, or a step of play and its scene, then the swap.
+    void drawFrame();
     void drawPlay();
     void drawHud();
     // The tower and the free balls, advanced by one sub-step of dt seconds.

@@ -13,10 +13,15 @@ const float arrivalShare = 0.99f;     // a climb this far along snaps onto the t
 const int randomClimbChance = 10;     // draws 0..10 of 100 climb to a random neighbour
 const float fullTurn = 6.2831855f;    // radians in one swing of the wobble
 
-// The wobble repeats every fullTurn / rate seconds. Keeping the clock within one such
-// period keeps it precise through long play and leaves the wobble exactly as it was.
+const float wobbleClockLimit = 4096.0f;  // seconds the wobble clock runs before it wraps
+
+// The wobble clock simply runs on with the frame time. Only a ball left lying for more
+// than an hour has its clock taken back by whole wobble periods (fullTurn / rate seconds),
+// which keeps the clock precise and leaves the wobble exactly as it was.
 float wrapWobbleClock(float clock, float rate)
 {
+    if (!(clock > wobbleClockLimit))
+        return clock;
     const float period = fullTurn / rate;
     if (!(period > 0.0f) || !std::isfinite(period))
         return clock;

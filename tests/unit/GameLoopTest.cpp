@@ -111,6 +111,8 @@ TEST_F(GameLoopTest, StartupTowerSettlesTheSameAtAnyFrameRate)
     };
     const Case cases[] = {
         {"60 fps", 1.0f / 60, -1.0f, 0.0f},
+        {"steady 30 fps", 1.0f / 30, -1.0f, 0.0f},
+        {"steady 25 fps", 1.0f / 25, -1.0f, 0.0f},
         {"steady 20 fps", 1.0f / 20, -1.0f, 0.0f},
         {"steady 15 fps", 1.0f / 15, -1.0f, 0.0f},
         {"half-second stall first", 1.0f / 60, 0.0f, 0.5f},
@@ -146,19 +148,36 @@ TEST_F(GameLoopTest, LowerMassesAnchorWithinTheFirstSecond)
     EXPECT_FLOAT_EQ(towerMasses.elements[0]->y, 0.215f);
 }
 
-// A short frame runs exactly one plain step: clear, springs, masses, swarm.
-TEST_F(GameLoopTest, ShortFrameIsOnePlainStep)
+// A frame of 30 fps or better runs exactly one plain step of its whole length: clear,
+// springs, masses, swarm. Only a longer frame is split.
+TEST_F(GameLoopTest, FramesUpToAThirtiethOfASecondAreOnePlainStep)
 {
-    buildStartupTower();
-    Game::instance().update(1.0f / 60);
-    const float afterGame = towerMasses.elements[1]->y;
+    struct Case {
+        float frameTime;
+        bool plain;
+    };
+    const Case cases[] = {
+        {1.0f / 60, true}, {0.016f, true}, {0.017f, true}, {0.025f, true},
+        {Game::plainStepLimit, true}, {0.034f, false}, {0.05f, false}, {2.0f, false},
+    };
+    for (const Case& c : cases) {
+        testworld::clear();
+        buildStartupTower();
+        towerMasses.elements[1]->velX = -1.0f;
+        Game::instance().update(c.frameTime);
+        const float afterGame = towerMasses.elements[1]->y;
+        const float afterGameX = towerMasses.elements[1]->x;
 
-    testworld::clear();
-    buildStartupTower();
-    towerMasses.clearForces();
-    towerSprings.updateAll(1.0f / 60);
-    towerMasses.update(1.0f / 60);
-    EXPECT_FLOAT_EQ(towerMasses.elements[1]->y, afterGame);
+        testworld::clear();
+        buildStartupTower();
+        towerMasses.elements[1]->velX = -1.0f;
+        towerMasses.clearForces();
+        towerSprings.updateAll(c.frameTime);
+        towerMasses.update(c.frameTime);
+        const bool same =
+            towerMasses.elements[1]->y == afterGame && towerMasses.elements[1]->x == afterGameX;
+        EXPECT_EQ(same, c.plain) << c.frameTime << " s";
+    }
 }
 
 TEST_F(GameLoopTest, UpdateRunsItsStepsInOrder)

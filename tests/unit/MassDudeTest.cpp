@@ -357,9 +357,47 @@ TEST_F(MassDudeTest, ChooseNextWithoutNeighboursClimbsNowhereAndFalls)
     }
 }
 
+// The wobble clock runs on the frame time (held balls run it twice); only past an hour
+// is it taken back, by whole wobble periods.
+TEST_F(MassDudeTest, WobbleClockRunsOnFrameTimeAndWrapsOnlyAfterAnHour)
+{
+    struct Case {
+        int state;
+        float phase, dt;
+        bool wraps;
+    };
+    const Case cases[] = {
+        {Falling, 1.0f, 0.016f, false},
+        {Falling, 6.2f, 0.1f, false},     // past one wobble period: still no wrap
+        {Falling, 4000.0f, 0.05f, false},
+        {Held, 3.0f, 0.02f, false},
+        {Falling, 4095.99f, 0.02f, true},
+        {Held, 4095.99f, 0.02f, true},
+    };
+    for (const Case& c : cases) {
+        MassDude ball;
+        ball.setX(5.0f);
+        ball.setY(c.state == Falling ? 40.0f : 3.0f);
+        ball.state = c.state;
+        ball.phase = c.phase;
+        ball.wobbleRate = 7.0f;
+        ball.update(c.dt);
+        const float period = 6.2831855f / 7.0f;
+        const float ran = c.state == Held ? (c.phase + c.dt) + c.dt : c.phase + c.dt;
+        if (c.wraps) {
+            EXPECT_LT(ball.phase, period + c.dt) << c.phase;
+            // A whole number of periods came off.
+            const double turns = (static_cast<double>(ran) - ball.phase) / period;
+            EXPECT_NEAR(turns, std::round(turns), 1e-3) << c.phase;
+        } else {
+            EXPECT_EQ(ball.phase, ran) << c.phase;
+        }
+    }
+}
+
 // Balls in every state on a small tower, with frames of random length: the stretch stays
 // within 0.95 to 1.45, changes no faster than the wobble allows (no jump when the wobble
-// clock wraps) and the clock stays within one wobble period.
+// clock wraps after an hour) and the clock never runs far past that hour.
 TEST_F(MassDudeTest, StretchStaysWithinItsSwingInEveryState)
 {
     Mass* a = addMass(-1.0f, 0.215f);
@@ -378,6 +416,9 @@ TEST_F(MassDudeTest, StretchStaysWithinItsSwingInEveryState)
             ball->state = state;
             ball->target = (state == Climbing || state == ChooseNext || state == WalkToTower) ? c : nullptr;
             ball->from = state == Climbing ? a : nullptr;
+            // Half the balls have lain about for an hour: their clocks wrap during the run.
+            if (k % 2 == 1)
+                ball->phase = 4096.0f - 10.0f * static_cast<float>(k);
             balls.push_back(ball);
             swarm.dudes.push_back(ball);
         }
@@ -389,19 +430,23 @@ TEST_F(MassDudeTest, StretchStaysWithinItsSwingInEveryState)
         const float dt = frameTime(frames);
         for (MassDude* ball : balls) {
             const float before = ball->stretch;
+            const float clockBefore = ball->phase;
             const bool heldBefore = ball->state == Held;
             ball->update(dt);
             ASSERT_GE(ball->stretch, 0.95f - 1e-6f);
             ASSERT_LE(ball->stretch, 1.45f + 1e-6f);
             ASSERT_TRUE(std::isfinite(ball->x) && std::isfinite(ball->y));
-            const float period = 6.2831855f / ball->wobbleRate;
-            ASSERT_LT(std::fabs(ball->phase), period * 1.0001f);
+            ASSERT_LT(std::fabs(ball->phase), 4096.0f + 0.21f);
             if (i > 0) {
                 // |d stretch / dt| <= 0.25 x rate; a held ball's clock also ran the
                 // previous frame's time once more after its stretch was set.
                 const float clockRan = dt + (heldBefore ? previousDt : 0.0f);
                 const float most = 0.25f * ball->wobbleRate * clockRan;
-                ASSERT_LE(std::fabs(ball->stretch - before), most * 1.01f + 1e-5f) << "frame " << i;
+                // A clock near an hour holds seconds to about half a millisecond.
+                const float clockStep =
+                    std::nextafter(clockBefore, 1e9f) - clockBefore;
+                const float slack = 0.25f * ball->wobbleRate * 4.0f * clockStep + 1e-5f;
+                ASSERT_LE(std::fabs(ball->stretch - before), most * 1.01f + slack) << "frame " << i;
             }
         }
         previousDt = dt;
