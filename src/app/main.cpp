@@ -86,6 +86,7 @@ int main(int argc, char** argv)
     } catch (const std::exception& error) {
         // Start-up cannot go on without its font: say why and stop.
         std::fprintf(stderr, "%s\n", error.what());
+        SoundBank::instance().shutdown();
         return 1;
     }
 
