@@ -33,6 +33,16 @@ inline Mass* addMass(float x, float y)
     return m;
 }
 
+// A free ball at (x, y) in the swarm, falling as new balls do.
+inline MassDude* addBall(float x, float y)
+{
+    auto* ball = new MassDude();
+    ball->setX(x);
+    ball->setY(y);
+    swarm.dudes.push_back(ball);
+    return ball;
+}
+
 // An active spring at its current length, as the start-up scene makes them.
 inline Spring* addSpring(Mass* a, Mass* b, float stiffness = 100.0f)
 {

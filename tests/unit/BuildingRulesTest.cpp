@@ -226,12 +226,8 @@ TEST_P(BuildingRulesTest, ScriptEndsInItsOutcome)
     towerMasses.height = height;
     for (const auto& link : scenario.links)
         testworld::addSpring(towerMasses.elements[link.first], towerMasses.elements[link.second]);
-    for (const Point& p : scenario.balls) {
-        auto* ball = new MassDude();
-        ball->setX(p.x);
-        ball->setY(p.y);
-        swarm.dudes.push_back(ball);
-    }
+    for (const Point& p : scenario.balls)
+        testworld::addBall(p.x, p.y);
     MassDude* ball = swarm.dudes.front();
     ball->velY = scenario.ballVelY;
     const float ballMass = ball->mass;
@@ -378,10 +374,7 @@ TEST(DragWithoutTower, ShowsNoPreviewAndLetsGo)
     Mass* a = testworld::addMass(-1.0f, 3.0f);
     Mass* b = testworld::addMass(1.0f, 3.0f);
     testworld::addSpring(a, b);
-    auto* ball = new MassDude();
-    ball->setX(0.0f);
-    ball->setY(4.0f);
-    swarm.dudes.push_back(ball);
+    MassDude* ball = testworld::addBall(0.0f, 4.0f);
     Input& input = Input::instance();
     const testplay::Pixel p = testplay::toPixel(0.0, 4.0);
     input.onPassiveMotion(p.x, p.y);
@@ -416,10 +409,7 @@ TEST(ExtraButtons, ChangeNothingOnAnyScreen)
                 testworld::clear();
                 testplay::freshPlay();
                 testworld::addSpring(testworld::addMass(-1.0f, 3.0f), testworld::addMass(1.0f, 3.0f));
-                auto* ball = new MassDude();
-                ball->setX(0.0f);
-                ball->setY(8.0f);
-                swarm.dudes.push_back(ball);
+                MassDude* ball = testworld::addBall(0.0f, 8.0f);
                 const testplay::Pixel p = testplay::toPixel(0.0, 8.0);
                 Input& input = Input::instance();
                 input.onPassiveMotion(p.x, p.y);

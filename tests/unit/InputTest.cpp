@@ -101,10 +101,7 @@ TEST_F(InputTest, PointerBeforeTheWindowHasItsSizeIsHarmless)
 TEST_F(InputTest, ScreenSequenceConsumesItsPresses)
 {
     testworld::addSpring(testworld::addMass(-1.0f, 3.0f), testworld::addMass(1.0f, 3.0f));
-    auto* ball = new MassDude();
-    ball->setX(0.0f);
-    ball->setY(8.0f);
-    swarm.dudes.push_back(ball);
+    MassDude* ball = testworld::addBall(0.0f, 8.0f);
     Input& input = Input::instance();
     const testplay::Pixel onBall = testplay::toPixel(0.0, 8.0);
     input.onPassiveMotion(onBall.x, onBall.y);

@@ -19,15 +19,6 @@ class SwarmTest : public testing::Test {
 protected:
     void SetUp() override { testworld::clear(); }
     void TearDown() override { testworld::clear(); }
-
-    static MassDude* addBall(float x, float y)
-    {
-        auto* ball = new MassDude();
-        ball->setX(x);
-        ball->setY(y);
-        swarm.dudes.push_back(ball);
-        return ball;
-    }
 };
 
 // The next draw of the shared generator as randomFraction(s) makes it.
@@ -130,7 +121,7 @@ TEST_F(SwarmTest, NearestFindsTheClosestFreeBall)
         testworld::clear();
         std::vector<MassDude*> balls;
         for (const BallCase& b : c.balls) {
-            balls.push_back(addBall(b.x, b.y));
+            balls.push_back(testworld::addBall(b.x, b.y));
             balls.back()->active = b.active;
         }
         const MassDude* found = swarm.nearest(c.px, c.py);
@@ -140,9 +131,9 @@ TEST_F(SwarmTest, NearestFindsTheClosestFreeBall)
 
 TEST_F(SwarmTest, RemoveClearsTheSelection)
 {
-    MassDude* a = addBall(0.0f, 1.0f);
-    MassDude* b = addBall(0.0f, 2.0f);
-    MassDude* c = addBall(0.0f, 3.0f);
+    MassDude* a = testworld::addBall(0.0f, 1.0f);
+    MassDude* b = testworld::addBall(0.0f, 2.0f);
+    MassDude* c = testworld::addBall(0.0f, 3.0f);
 
     // Removing another ball keeps the selection.
     swarm.selected = a;
