@@ -3,10 +3,13 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "app/Camera.h"
 #include "app/Game.h"
 #include "app/Input.h"
+#include "app/Options.h"
 #include "audio/SoundBank.h"
 
 namespace {
@@ -72,6 +75,25 @@ void onSpecial(int key, int x, int y)
 
 int main(int argc, char** argv)
 {
+    // The game's own options are read before GLUT opens the display, so that --help,
+    // --version and a bad command line need no X server; GLUT still gets every argument.
+    const Options options = Options::parse(std::vector<std::string>(argv, argv + argc));
+    switch (options.action) {
+    case Options::Help:
+        std::fputs(Options::usage().c_str(), stdout);
+        return 0;
+    case Options::Version:
+        std::printf("%s\n", Options::versionLine().c_str());
+        return 0;
+    case Options::Invalid:
+        std::fprintf(stderr, "quorbel: %s\n", options.error.c_str());
+        if (options.showUsage)
+            std::fputs(Options::usage().c_str(), stderr);
+        return 2;
+    case Options::Play:
+        break;
+    }
+
     glutInit(&argc, argv);
     // Closing the window ends the main loop and main returns, so the sound can stop
     // before the process tears down its static objects.
