@@ -28,6 +28,9 @@ if [ -z "${QUORBEL_DEB_TEST_XVFB:-}" ]; then
     QUORBEL_DEB_TEST_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x1024x24 -noreset" "$self" ${deb:+"$deb"}
 fi
 
+# apt waits for another apt or dpkg run to finish instead of failing at once.
+apt_wait="-o DPkg::Lock::Timeout=300"
+
 built_here=""
 if [ -z "$deb" ]; then
     deb=$(./tools/package.sh)
@@ -44,7 +47,7 @@ installed=""
 cleanup() {
     if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
     if [ -n "$installed" ]; then
-        $SUDO env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq quorbel >/dev/null 2>&1 || true
+        $SUDO env DEBIAN_FRONTEND=noninteractive apt-get $apt_wait remove -y -qq quorbel >/dev/null 2>&1 || true
     fi
     rm -rf "$tmp"
 }
@@ -63,7 +66,7 @@ data=/usr/share/games/quorbel
 lintian_clean() {
     # Info and pedantic tags are shown but pass; see README (Install) for those left.
     lintian_status=0
-    lintian --fail-on error,warning --info --pedantic "$1" >"$tmp/lintian" 2>&1 || lintian_status=$?
+    lintian --fail-on error,warning --display-info --pedantic "$1" >"$tmp/lintian" 2>&1 || lintian_status=$?
     cat "$tmp/lintian"
     test "$lintian_status" -eq 0 && ! grep -q '^[EW]:' "$tmp/lintian"
 }
@@ -127,7 +130,7 @@ wait_for_picture() {
 
 cd "$tmp"
 installed=yes
-if ! $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y ./quorbel_*.deb >"$tmp/apt.log" 2>&1; then
+if ! $SUDO env DEBIAN_FRONTEND=noninteractive apt-get $apt_wait install -y "./$(basename "$deb")" >"$tmp/apt.log" 2>&1; then
     cat "$tmp/apt.log"
     echo "test_deb: apt-get install failed"
     exit 1
@@ -167,7 +170,7 @@ if [ "$failed" -gt 0 ]; then
     sed 's/^/    /' "$tmp/game.log"
 fi
 
-check "package removes cleanly" $SUDO env DEBIAN_FRONTEND=noninteractive apt-get remove -y quorbel
+check "package removes cleanly" $SUDO env DEBIAN_FRONTEND=noninteractive apt-get $apt_wait remove -y quorbel
 installed=""
 check "launcher gone" test ! -e /usr/games/quorbel
 check "data folder gone" test ! -e "$data"
