@@ -15,7 +15,8 @@ build=${1:-build-package}
 
 ./tools/setup.sh >&2
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || true)
+    # The checkout may belong to another user than the one packing it (root in CI).
+    SOURCE_DATE_EPOCH=$(git -c safe.directory="$(pwd)" log -1 --format=%ct 2>/dev/null || true)
     if [ -z "$SOURCE_DATE_EPOCH" ]; then
         echo "package: not a git checkout; set SOURCE_DATE_EPOCH for a reproducible package" >&2
         SOURCE_DATE_EPOCH=$(date +%s)
