@@ -1,13 +1,14 @@
 # Installs Quorbel! as a desktop game and packs it as a .deb with CPack.
 #
-# Layout under the prefix (Debian: /usr):
-#   bin/quorbel                        launcher: changes into the data folder, starts the game
+# Layout under the prefix (Debian: /usr), with the folders Debian gives games:
+#   games/quorbel                      launcher: changes into the data folder, starts the game
 #   libexec/quorbel/quorbel            the game itself
-#   share/quorbel/res/                 pictures, sounds, and the font as a link to fonts-quicksand
+#   share/games/quorbel/res/           pictures, sounds, and the font as a link to fonts-quicksand
 #   share/applications/<id>.desktop    menu entry
 #   share/metainfo/<id>.metainfo.xml   software-centre listing
 #   share/icons/hicolor/<size>/apps/quorbel.png
 #   share/man/man6/quorbel.6.gz
+#   share/doc/quorbel/                 copyright and changelog.gz
 include(GNUInstallDirs)
 
 set(QUORBEL_APP_ID "io.github.quorbel.Quorbel")
@@ -15,32 +16,55 @@ set(QUORBEL_MAINTAINER "Quorbel! developers <maintainers@quorbel.invalid>"
     CACHE STRING "Maintainer named in the .deb")
 option(QUORBEL_COPY_FONT "Install a copy of the font instead of a link to the system's" OFF)
 
-set(QUORBEL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/quorbel)
+# Debian puts the programs of games in /usr/games (on every user's PATH) and their
+# data in /usr/share/games.
+set(QUORBEL_LAUNCHER_DIR games)
+set(QUORBEL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/games/quorbel)
 set(QUORBEL_LIBEXEC_DIR ${CMAKE_INSTALL_LIBEXECDIR}/quorbel)
-set(QUORBEL_FULL_DATA_DIR ${CMAKE_INSTALL_FULL_DATADIR}/quorbel)
+set(QUORBEL_FULL_LAUNCHER_DIR ${CMAKE_INSTALL_PREFIX}/${QUORBEL_LAUNCHER_DIR})
+set(QUORBEL_FULL_DATA_DIR ${CMAKE_INSTALL_FULL_DATADIR}/games/quorbel)
 set(QUORBEL_FULL_LIBEXEC_DIR ${CMAKE_INSTALL_FULL_LIBEXECDIR}/quorbel)
 set(QUORBEL_DIST_DIR ${CMAKE_BINARY_DIR}/dist)
 
 # The launcher finds the game and its data relative to its own folder, so an
 # install moved to another prefix (cmake --install --prefix) still starts.
-file(RELATIVE_PATH QUORBEL_BIN_TO_LIBEXEC ${CMAKE_INSTALL_FULL_BINDIR} ${QUORBEL_FULL_LIBEXEC_DIR})
-file(RELATIVE_PATH QUORBEL_BIN_TO_DATA ${CMAKE_INSTALL_FULL_BINDIR} ${QUORBEL_FULL_DATA_DIR})
+file(RELATIVE_PATH QUORBEL_BIN_TO_LIBEXEC ${QUORBEL_FULL_LAUNCHER_DIR} ${QUORBEL_FULL_LIBEXEC_DIR})
+file(RELATIVE_PATH QUORBEL_BIN_TO_DATA ${QUORBEL_FULL_LAUNCHER_DIR} ${QUORBEL_FULL_DATA_DIR})
 configure_file(dist/quorbel.sh.in ${QUORBEL_DIST_DIR}/quorbel @ONLY)
 
-# Debian ships manual pages compressed with gzip -9n (no name or time stamp inside).
-configure_file(dist/quorbel.6.in ${QUORBEL_DIST_DIR}/quorbel.6 @ONLY)
-set(QUORBEL_MAN_PAGE ${QUORBEL_DIST_DIR}/quorbel.6)
+# Debian ships manual pages and changelogs compressed with gzip -9n (no name or time
+# stamp inside, so the package comes out the same on every build). Both files are
+# made at configure time; configure_file reruns it when their sources change.
 find_program(QUORBEL_GZIP gzip)
-if(QUORBEL_GZIP)
-  execute_process(COMMAND ${QUORBEL_GZIP} -9nkf quorbel.6
-                  WORKING_DIRECTORY ${QUORBEL_DIST_DIR} RESULT_VARIABLE gzip_result)
-  if(gzip_result EQUAL 0)
-    set(QUORBEL_MAN_PAGE ${QUORBEL_DIST_DIR}/quorbel.6.gz)
+function(quorbel_gzip name result)
+  set(${result} ${QUORBEL_DIST_DIR}/${name} PARENT_SCOPE)
+  if(QUORBEL_GZIP)
+    execute_process(COMMAND ${QUORBEL_GZIP} -9nkf ${name}
+                    WORKING_DIRECTORY ${QUORBEL_DIST_DIR} RESULT_VARIABLE gzip_result)
+    if(gzip_result EQUAL 0)
+      set(${result} ${QUORBEL_DIST_DIR}/${name}.gz PARENT_SCOPE)
+    endif()
   endif()
-endif()
+endfunction()
+configure_file(dist/quorbel.6.in ${QUORBEL_DIST_DIR}/quorbel.6 @ONLY)
+quorbel_gzip(quorbel.6 QUORBEL_MAN_PAGE)
+configure_file(dist/changelog ${QUORBEL_DIST_DIR}/changelog COPYONLY)
+quorbel_gzip(changelog QUORBEL_CHANGELOG)
 
 install(TARGETS quorbel RUNTIME DESTINATION ${QUORBEL_LIBEXEC_DIR})
-install(PROGRAMS ${QUORBEL_DIST_DIR}/quorbel DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped install (cpack, cmake --install --strip) also drops the compiler's
+# .comment and .note sections, as Debian's own packaging tools do.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND [==[${CMAKE_STRIP}]==] --remove-section=.comment --remove-section=.note
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${QUORBEL_LIBEXEC_DIR}/quorbel\"
+        RESULT_VARIABLE strip_result)
+    if(NOT strip_result EQUAL 0)
+      message(FATAL_ERROR \"strip failed on the game\")
+    endif()
+  endif()
+")
+install(PROGRAMS ${QUORBEL_DIST_DIR}/quorbel DESTINATION ${QUORBEL_LAUNCHER_DIR})
 install(DIRECTORY res/images res/audio DESTINATION ${QUORBEL_DATA_DIR}/res
         FILES_MATCHING PATTERN "*.tga" PATTERN "*.mp3")
 install(FILES ${QUORBEL_FONT_LICENSE} DESTINATION ${QUORBEL_DATA_DIR}/res/fonts
@@ -127,5 +151,6 @@ set(CPACK_SET_DESTDIR ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 include(CPack)
 
-# The game's own licence, where Debian looks for it.
+# The game's own licence and its history, where Debian looks for them.
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+install(FILES ${QUORBEL_CHANGELOG} DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -12,7 +12,7 @@ libgtest-dev libgmock-dev libbenchmark-dev
 clang-14 libclang-rt-14-dev
 xvfb xauth xdotool x11-utils libx11-dev imagemagick sox libsox-fmt-mp3
 python3-pil python3-numpy lame
-appstream desktop-file-utils dpkg-dev file man-db groff-base
+appstream desktop-file-utils dpkg-dev file man-db groff-base lintian devscripts
 "
 
 missing=""

@@ -1,6 +1,8 @@
 #!/bin/sh
-# Installs the game's .deb on this machine with apt, starts the game from the
-# installed launcher on a private X display, and removes the package again.
+# Checks the game's .deb as a Debian packager would: lintian finds no error or
+# warning, and a second build of the same commit gives the same bytes. Then installs
+# it on this machine with apt, checks the installed program's hardening, starts the
+# game through its menu entry on a private X display, and removes the package again.
 # It changes the system and needs root (or sudo without a password), so .ci/run
 # runs it and plain ctest does not.
 # Usage: tests/package/test_deb.sh [quorbel_VERSION_ARCH.deb]   (default: tools/package.sh builds one)
@@ -26,7 +28,14 @@ if [ -z "${QUORBEL_DEB_TEST_XVFB:-}" ]; then
     QUORBEL_DEB_TEST_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x1024x24 -noreset" "$self" ${deb:+"$deb"}
 fi
 
-if [ -z "$deb" ]; then deb=$(./tools/package.sh); fi
+# apt waits for another apt or dpkg run to finish instead of failing at once.
+apt_wait="-o DPkg::Lock::Timeout=300"
+
+built_here=""
+if [ -z "$deb" ]; then
+    deb=$(./tools/package.sh)
+    built_here=yes
+fi
 echo "test_deb: $deb"
 
 # apt reads the file as its own unprivileged user, so the folder must be readable.
@@ -38,13 +47,69 @@ installed=""
 cleanup() {
     if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
     if [ -n "$installed" ]; then
-        $SUDO env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq quorbel >/dev/null 2>&1 || true
+        $SUDO env DEBIAN_FRONTEND=noninteractive apt-get $apt_wait remove -y -qq quorbel >/dev/null 2>&1 || true
     fi
     rm -rf "$tmp"
 }
 trap cleanup EXIT
 
 . "$(dirname "$self")/checks.sh"
+
+# What a person typing `quorbel` or a desktop starting the menu entry has on its PATH:
+# Debian's default for users (root's own lacks /usr/games).
+user_path=$(sed -n 's/^ENV_PATH[[:space:]]*PATH=//p' /etc/login.defs 2>/dev/null || true)
+user_path=${user_path:-/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games}
+desktop=/usr/share/applications/io.github.quorbel.Quorbel.desktop
+game=/usr/libexec/quorbel/quorbel
+data=/usr/share/games/quorbel
+
+lintian_clean() {
+    # Info and pedantic tags are shown but pass; see README (Install) for those left.
+    lintian_status=0
+    lintian --fail-on error,warning --display-info --pedantic "$1" >"$tmp/lintian" 2>&1 || lintian_status=$?
+    cat "$tmp/lintian"
+    test "$lintian_status" -eq 0 && ! grep -q '^[EW]:' "$tmp/lintian"
+}
+
+same_package_again() {
+    # A fresh build folder, so nothing is reused from the first build.
+    again=$(mktemp -d "$repo/build-package-again.XXXXXX")
+    second=$(./tools/package.sh "$again" 2>"$tmp/package-again.log") || { cat "$tmp/package-again.log"; rm -rf "$again"; return 1; }
+    echo "$deb"
+    echo "$second"
+    cmp "$deb" "$second"
+    same=$?
+    rm -rf "$again"
+    return "$same"
+}
+
+hardened() {
+    # Debian 12's C library start-up files carry no control-flow marks, so no program
+    # linked here can pass that one; the other protections must all say yes.
+    hardening_status=0
+    hardening-check --nocfprotection "$1" >"$tmp/hardening" 2>&1 || hardening_status=$?
+    cat "$tmp/hardening"
+    test "$hardening_status" -eq 0 || return 1
+    for protection in "Position Independent Executable" "Stack protected" \
+                      "Fortify Source functions" "Read-only relocations" "Immediate binding"; do
+        grep -q "^ $protection: yes" "$tmp/hardening" || { echo "not hardened: $protection"; return 1; }
+    done
+}
+
+changelog_matches_package() {
+    zcat /usr/share/doc/quorbel/changelog.gz >"$tmp/changelog" || return 1
+    logged=$(dpkg-parsechangelog -l "$tmp/changelog" -S Version) || return 1
+    packaged=$(dpkg-query -W -f='${Version}' quorbel)
+    echo "changelog $logged, package $packaged"
+    test "$logged" = "$packaged"
+}
+
+check "lintian finds no error or warning" lintian_clean "$tmp/$(basename "$deb")"
+if [ -n "$built_here" ]; then
+    check "a second build gives the same package" same_package_again
+else
+    echo "test_deb: a given package is not rebuilt, so its reproducibility is not checked"
+fi
 
 picture_on_screen() {
     # A drawn title screen has many colours; missing pictures draw as flat quads,
@@ -65,29 +130,34 @@ wait_for_picture() {
 
 cd "$tmp"
 installed=yes
-if ! $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y ./quorbel_*.deb >"$tmp/apt.log" 2>&1; then
+if ! $SUDO env DEBIAN_FRONTEND=noninteractive apt-get $apt_wait install -y "./$(basename "$deb")" >"$tmp/apt.log" 2>&1; then
     cat "$tmp/apt.log"
     echo "test_deb: apt-get install failed"
     exit 1
 fi
 
 check "package is installed" sh -c 'dpkg-query -W -f="\${Status}" quorbel | grep -qx "install ok installed"'
-check "launcher is on the PATH" test "$(command -v quorbel)" = /usr/bin/quorbel
+check "launcher is on a user's PATH in /usr/games" \
+    test "$(PATH=$user_path command -v quorbel)" = /usr/games/quorbel
+check "game is hardened" hardened "$game"
+check "changelog names the package's version" changelog_matches_package
 check "font link resolves to fonts-quicksand" \
-    test "$(readlink -f /usr/share/quorbel/res/fonts/Cookies.ttf)" = /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf
-check "menu entry installed" desktop-file-validate /usr/share/applications/io.github.quorbel.Quorbel.desktop
+    test "$(readlink -f "$data/res/fonts/Cookies.ttf")" = /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf
+check "menu entry installed" desktop-file-validate "$desktop"
 check "manual page installed" sh -c 'MANWIDTH=80 man 6 quorbel | grep -q CONTROLS'
 
-# Start it as a person would: by name, from a folder that holds no res/.
+# Start it as a desktop would from the menu entry (its Exec line runs `quorbel`
+# from the PATH), from a folder that holds no res/.
+exec_line=$(sed -n 's/^Exec=//p' "$desktop")
 mkdir "$tmp/home"
 cd "$tmp/home"
-SDL_AUDIODRIVER=dummy quorbel >"$tmp/game.log" 2>&1 &
+PATH=$user_path SDL_AUDIODRIVER=dummy sh -c "exec $exec_line" >"$tmp/game.log" 2>&1 &
 pid=$!
 cd "$repo"
 window=$(timeout 20 xdotool search --sync --name '^Quorbel!$' | head -n 1 || true)
 check "window \"Quorbel!\" appears" test -n "$window"
-check "game runs in its data folder" test "$(readlink "/proc/$pid/cwd")" = /usr/share/quorbel
-check "launcher hands over to the game" test "$(readlink "/proc/$pid/exe")" = /usr/libexec/quorbel/quorbel
+check "game runs in its data folder" test "$(readlink "/proc/$pid/cwd")" = "$data"
+check "launcher hands over to the game" test "$(readlink "/proc/$pid/exe")" = "$game"
 if [ -n "$window" ]; then
     check "title screen is drawn" wait_for_picture "$window"
 fi
@@ -100,9 +170,9 @@ if [ "$failed" -gt 0 ]; then
     sed 's/^/    /' "$tmp/game.log"
 fi
 
-check "package removes cleanly" $SUDO env DEBIAN_FRONTEND=noninteractive apt-get remove -y quorbel
+check "package removes cleanly" $SUDO env DEBIAN_FRONTEND=noninteractive apt-get $apt_wait remove -y quorbel
 installed=""
-check "launcher gone" test ! -e /usr/bin/quorbel
-check "data folder gone" test ! -e /usr/share/quorbel
+check "launcher gone" test ! -e /usr/games/quorbel
+check "data folder gone" test ! -e "$data"
 
 finish "test_deb"

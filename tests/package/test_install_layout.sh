@@ -1,7 +1,7 @@
 #!/bin/sh
 # Checks what `cmake --install` puts on disk, without root: the /usr layout the
-# .deb is made from (in a temporary DESTDIR), the desktop entry, the AppStream
-# listing, the icons and the manual page. With a display it also installs into a
+# .deb is made from (in a temporary DESTDIR, stripped as the package is), the desktop
+# entry, the AppStream listing, the icons, the manual page and the changelog. With a display it also installs into a
 # private prefix and starts the game through the launcher from another folder.
 # Usage: test_install_layout.sh BUILD_DIR SOURCE_DIR
 set -eu
@@ -29,12 +29,12 @@ same_names() {
 
 font_link_resolves() {
     # The link is written for the real /usr, so it is resolved there, not in DESTDIR.
-    link="$root/usr/share/quorbel/res/fonts/Cookies.ttf"
+    link="$root/usr/share/games/quorbel/res/fonts/Cookies.ttf"
     test -L "$link" || { echo "not a link: $link"; return 1; }
     target=$(readlink "$link")
     case "$target" in
         /*) resolved=$target ;;
-        *) resolved=$(realpath -m -s "/usr/share/quorbel/res/fonts/$target") ;;
+        *) resolved=$(realpath -m -s "/usr/share/games/quorbel/res/fonts/$target") ;;
     esac
     echo "$link -> $target ($resolved)"
     test "$resolved" = "$font" && test -r "$resolved"
@@ -60,18 +60,38 @@ man_page_renders() {
         zcat "$page" | groff -man -Tutf8 -ww -z 2>&1 | (! grep .)
 }
 
+changelog_packed() {
+    # gzip -9n leaves out the name and time, so the file is the same on every build;
+    # its newest entry is the version being built.
+    log="$root/usr/share/doc/quorbel/changelog.gz"
+    gzip -9n <"$source/dist/changelog" | cmp - "$log" || return 1
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+    logged=$(zcat "$log" | dpkg-parsechangelog -l - -S Version)
+    echo "changelog $logged, project $version"
+    test -n "$version" && test "$logged" = "$version"
+}
+
+no_comment_section() {
+    readelf -S -W "$1" >"$tmp/sections" || return 1
+    ! grep -E '[[:space:]]\.(comment|note)[[:space:]]' "$tmp/sections"
+}
+
 # The layout of the package: prefix /usr inside a temporary DESTDIR.
 root="$tmp/root"
-DESTDIR="$root" cmake --install "$build" --prefix /usr >"$tmp/install.log" 2>&1 ||
+data="$root/usr/share/games/quorbel"
+DESTDIR="$root" cmake --install "$build" --prefix /usr --strip >"$tmp/install.log" 2>&1 ||
     { cat "$tmp/install.log"; exit 1; }
 
-check "launcher is an executable shell script" \
-    sh -c 'test -x "$1" && head -n 1 "$1" | grep -qx "#!/bin/sh" && sh -n "$1"' _ "$root/usr/bin/quorbel"
+check "launcher is an executable shell script in games/" \
+    sh -c 'test -x "$1" && head -n 1 "$1" | grep -qx "#!/bin/sh" && sh -n "$1"' _ "$root/usr/games/quorbel"
 check "game binary is executable" test -x "$root/usr/libexec/quorbel/quorbel"
-check "all pictures installed" same_names "$source/res/images" "$root/usr/share/quorbel/res/images" "*.tga"
-check "all sounds installed" same_names "$source/res/audio" "$root/usr/share/quorbel/res/audio" "*.mp3"
+check "stripped game has no .comment or .note section" no_comment_section "$root/usr/libexec/quorbel/quorbel"
+check "all pictures installed" same_names "$source/res/images" "$data/res/images" "*.tga"
+check "all sounds installed" same_names "$source/res/audio" "$data/res/audio" "*.mp3"
 check "font links to fonts-quicksand" font_link_resolves
-check "font licence beside the font" test -s "$root/usr/share/quorbel/res/fonts/Cookies.LICENSE"
+check "font licence beside the font" test -s "$data/res/fonts/Cookies.LICENSE"
+check "copyright installed" cmp "$source/LICENSE" "$root/usr/share/doc/quorbel/copyright"
+check "changelog packed with gzip -9n" changelog_packed
 for size in 48 128 256; do
     check "icon ${size}x$size" icon_size_is "$size"
 done
@@ -90,12 +110,12 @@ if [ -n "${DISPLAY:-}" ] && command -v xdotool >/dev/null 2>&1; then
         { cat "$tmp/install2.log"; exit 1; }
     mkdir "$tmp/elsewhere"
     cd "$tmp/elsewhere"
-    SDL_AUDIODRIVER=dummy "$prefix/bin/quorbel" >"$tmp/game.log" 2>&1 &
+    SDL_AUDIODRIVER=dummy "$prefix/games/quorbel" >"$tmp/game.log" 2>&1 &
     pid=$!
     cd /
     check "launched game opens its window" timeout 20 xdotool search --sync --name '^Quorbel!$'
     check "launched game runs in its data folder" \
-        test "$(readlink "/proc/$pid/cwd")" = "$prefix/share/quorbel"
+        test "$(readlink "/proc/$pid/cwd")" = "$prefix/share/games/quorbel"
     check "launcher hands over to the game binary" \
         test "$(readlink "/proc/$pid/exe")" = "$prefix/libexec/quorbel/quorbel"
     kill "$pid" 2>/dev/null || true
