@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -177,6 +178,15 @@ std::string Options::usage()
            "GLUT's X options (-display NAME, -geometry WxH+X+Y, -sync, ...) are also accepted.\n"
            "Exit status: 0 when all went well, 1 when the game could not start (or a replay\n"
            "diverged), 2 for a bad command line or a recording that cannot be used.\n";
+}
+
+std::string Options::screenError(int screenWidth, int screenHeight) const
+{
+    const int largest = std::min(screenWidth, screenHeight);
+    if (size <= largest)
+        return "";
+    return "--size wants a whole number of pixels from 400 to " + std::to_string(largest) +
+           " (what this screen holds), not '" + std::to_string(size) + "'";
 }
 
 std::string Options::versionLine()
