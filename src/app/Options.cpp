@@ -117,7 +117,7 @@ Options Options::parse(const std::vector<std::string>& args)
             break;
         case 's':
             if (!parseInt(optarg, o.size) || o.size < minSize)
-                return invalid("--size wants a whole number of pixels from 400 up to the screen's size, not '" +
+                return invalid("--size wants a whole number of pixels from 400 up to what the screen holds, not '" +
                                std::string(optarg) + "'");
             break;
         case 'r':
@@ -166,7 +166,8 @@ std::string Options::usage()
            "Build a tower of balls and springs as high as you can.\n"
            "\n"
            "  -f, --fullscreen     start fullscreen (F11 toggles fullscreen while playing)\n"
-           "  -s, --size=N         play in a window of N x N pixels (400 up to the screen's size)\n"
+           "  -s, --size=N         play in a window of N x N pixels, from 400 up to what the\n"
+           "                       screen holds (the smaller of its width and height)\n"
            "  -r, --record=FILE    record the game into FILE while playing\n"
            "  -p, --replay=FILE    play back the game recorded in FILE\n"
            "      --speed=K        replay at K times the recorded pace (0.25 to 16)\n"
