@@ -6,11 +6,11 @@ set -eu
 
 PACKAGES="
 build-essential cmake pkg-config git
-freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libfreetype-dev libsdl2-mixer-dev
+freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libfreetype-dev libsdl2-mixer-dev libasound2-dev
 fonts-quicksand fonts-dejavu-core
 libgtest-dev libgmock-dev libbenchmark-dev
 clang-14 libclang-rt-14-dev
-xvfb xauth xdotool x11-utils libx11-dev imagemagick sox libsox-fmt-mp3
+xvfb xauth xdotool x11-utils openbox wmctrl libx11-dev imagemagick sox libsox-fmt-mp3
 python3-pil python3-numpy lame
 appstream desktop-file-utils dpkg-dev file man-db groff-base lintian devscripts
 "

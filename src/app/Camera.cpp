@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Viewport.h"
 #include "gfx/HeightMarker.h"
 #include "gfx/Scenery.h"
 #include "physics/MathHelpers.h"
@@ -29,18 +30,19 @@ Camera& Camera::instance()
 
 void Camera::reshape(int width, int height)
 {
-    if (width != windowSize || height != windowSize) {
-        glutReshapeWindow(windowSize, windowSize);
-        return;
-    }
+    // Whatever the window's size, the game sees 800 x 800 units drawn into the square.
+    Viewport& viewport = Viewport::instance();
+    const int askFor = viewport.resize(width, height);
     windowWidth = windowSize;
     windowHeight = windowSize;
-    glViewport(0, 0, windowSize, windowSize);
+    viewport.applyViewport();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(fovY, 1.0, nearPlane, farPlane);
     glMatrixMode(GL_MODELVIEW);
     apply();
+    if (askFor > 0)
+        glutReshapeWindow(askFor, askFor);
 }
 
 void Camera::apply()

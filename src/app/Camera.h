@@ -5,7 +5,7 @@
 // window edge, zooms on request and never lets the view sink below the ground.
 class Camera {
 public:
-    static constexpr int windowSize = 800;      // the only window size the game accepts, pixels
+    static constexpr int windowSize = 800;      // the view's side in the game's units (window pixels at 800 x 800)
     // The nearest clouds are 1.4 m from the eye at the start, so 5 cm clips nothing the
     // player sees. A nearer plane leaves the depth buffer too coarse, once zoomed out, to
     // keep the far clouds 1 mm behind the tower from showing through it.
@@ -15,7 +15,8 @@ public:
 
     static Camera& instance();
 
-    // GLUT reshape: anything but 800 x 800 is answered with a request for 800 x 800 only.
+    // GLUT reshape: the view fills the largest centred square of the window, and a window
+    // of another size than the game's is asked, once per size, for the game's size.
     void reshape(int width, int height);
     // Loads the view transform into the current (modelview) matrix.
     void apply();
@@ -30,8 +31,8 @@ public:
     // Sets the scroll velocities from the pointer's window position (pixels).
     void edgeScroll(float px, float py, bool suppress);
 
-    int windowWidth = 0;    // pixels; 800 from the first accepted reshape on
-    int windowHeight = 0;   // pixels
+    int windowWidth = 0;    // the game's units; 800 from the first reshape on
+    int windowHeight = 0;
     double fovY = 90.0;     // vertical field of view, degrees
     double offsetX = 0.0;   // negated camera x, meters
     double offsetY = -5.0;  // negated camera y, meters

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/Camera.h"
+#include "app/Viewport.h"
 #include "audio/SoundBank.h"
 #include "gfx/CloudLayer.h"
 #include "gfx/HeightMarker.h"
@@ -121,7 +122,7 @@ void Game::frame(double frameTime)
 
 void Game::beginFrame()
 {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Viewport::instance().clear();
     glPushMatrix();
 }
 

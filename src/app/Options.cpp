@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -116,7 +117,7 @@ Options Options::parse(const std::vector<std::string>& args)
             break;
         case 's':
             if (!parseInt(optarg, o.size) || o.size < minSize)
-                return invalid("--size wants a whole number of pixels from 400 up to the screen's size, not '" +
+                return invalid("--size wants a whole number of pixels from 400 up to what the screen holds, not '" +
                                std::string(optarg) + "'");
             break;
         case 'r':
@@ -165,7 +166,8 @@ std::string Options::usage()
            "Build a tower of balls and springs as high as you can.\n"
            "\n"
            "  -f, --fullscreen     start fullscreen (F11 toggles fullscreen while playing)\n"
-           "  -s, --size=N         play in a window of N x N pixels (400 up to the screen's size)\n"
+           "  -s, --size=N         play in a window of N x N pixels, from 400 up to what the\n"
+           "                       screen holds (the smaller of its width and height)\n"
            "  -r, --record=FILE    record the game into FILE while playing\n"
            "  -p, --replay=FILE    play back the game recorded in FILE\n"
            "      --speed=K        replay at K times the recorded pace (0.25 to 16)\n"
@@ -177,6 +179,15 @@ std::string Options::usage()
            "GLUT's X options (-display NAME, -geometry WxH+X+Y, -sync, ...) are also accepted.\n"
            "Exit status: 0 when all went well, 1 when the game could not start (or a replay\n"
            "diverged), 2 for a bad command line or a recording that cannot be used.\n";
+}
+
+std::string Options::screenError(int screenWidth, int screenHeight) const
+{
+    const int largest = std::min(screenWidth, screenHeight);
+    if (size <= largest)
+        return "";
+    return "--size wants a whole number of pixels from 400 to " + std::to_string(largest) +
+           " (what this screen holds), not '" + std::to_string(size) + "'";
 }
 
 std::string Options::versionLine()

@@ -24,6 +24,9 @@ public:
     static Options parse(const std::vector<std::string>& args);
     // The --help text.
     static std::string usage();
+    // The error for a --size larger than a screen of width x height pixels holds, or ""
+    // when the window fits (or no size was given).
+    std::string screenError(int screenWidth, int screenHeight) const;
     // "quorbel 1.0.0".
     static std::string versionLine();
 

@@ -10,6 +10,7 @@
 #include "app/Game.h"
 #include "app/Input.h"
 #include "app/Options.h"
+#include "app/Viewport.h"
 #include "audio/SoundBank.h"
 
 namespace {
@@ -41,34 +42,52 @@ void onWindowStatus(int status)
         glutPostRedisplay();
 }
 
+// Input works in the game's 800 x 800 units: window pixels are mapped through the square
+// the view is drawn in before anything below sees them.
 void onMotion(int x, int y)
 {
-    Input::instance().onMotion(x, y);
+    const Viewport& v = Viewport::instance();
+    Input::instance().onMotion(v.gameX(x), v.gameY(y));
 }
 
 void onPassiveMotion(int x, int y)
 {
-    Input::instance().onPassiveMotion(x, y);
+    const Viewport& v = Viewport::instance();
+    Input::instance().onPassiveMotion(v.gameX(x), v.gameY(y));
 }
 
 void onMouse(int button, int state, int x, int y)
 {
-    Input::instance().onMouse(button, state, x, y);
+    const Viewport& v = Viewport::instance();
+    Input::instance().onMouse(button, state, v.gameX(x), v.gameY(y));
 }
 
 void onKey(unsigned char key, int x, int y)
 {
-    Input::instance().onKey(key, x, y);
+    const Viewport& v = Viewport::instance();
+    Input::instance().onKey(key, v.gameX(x), v.gameY(y));
 }
 
 void onKeyUp(unsigned char key, int x, int y)
 {
-    Input::instance().onOtherKey(key, x, y);
+    const Viewport& v = Viewport::instance();
+    Input::instance().onOtherKey(key, v.gameX(x), v.gameY(y));
 }
 
+// F11 is the desktop's key for the full screen, on any screen of the game.
 void onSpecial(int key, int x, int y)
 {
-    Input::instance().onOtherKey(key, x, y);
+    Viewport& v = Viewport::instance();
+    if (key == GLUT_KEY_F11)
+        v.toggleFullscreen();
+    else
+        Input::instance().onOtherKey(key, v.gameX(x), v.gameY(y));
+}
+
+void onSpecialUp(int key, int x, int y)
+{
+    const Viewport& v = Viewport::instance();
+    Input::instance().onOtherKey(key, v.gameX(x), v.gameY(y));
 }
 
 }  // namespace
@@ -95,13 +114,23 @@ int main(int argc, char** argv)
     }
 
     glutInit(&argc, argv);
+    // Only now is the screen known: a --size larger than it opens no window.
+    const std::string sizeError = options.screenError(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
+    if (!sizeError.empty()) {
+        std::fprintf(stderr, "quorbel: %s\n", sizeError.c_str());
+        return 2;
+    }
     // Closing the window ends the main loop and main returns, so the sound can stop
     // before the process tears down its static objects.
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_DEPTH);  // 18: double-buffered RGBA with depth
-    glutInitWindowSize(800, 800);
+    const int side = options.size > 0 ? options.size : Camera::windowSize;
+    Viewport::instance().setWantedSide(side);
+    glutInitWindowSize(side, side);
     glutCreateWindow("Quorbel!");
     glutPositionWindow(100, 100);
+    if (options.fullscreen)
+        Viewport::instance().toggleFullscreen();
 
     try {
         Game::instance().init();
@@ -121,7 +150,7 @@ int main(int argc, char** argv)
     glutKeyboardFunc(onKey);
     glutKeyboardUpFunc(onKeyUp);
     glutSpecialFunc(onSpecial);
-    glutSpecialUpFunc(onSpecial);
+    glutSpecialUpFunc(onSpecialUp);
     glutWindowStatusFunc(onWindowStatus);
     glutIgnoreKeyRepeat(0);
     glutMainLoop();

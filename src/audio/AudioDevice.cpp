@@ -1,15 +1,29 @@
 #include "audio/AudioDevice.h"
 
 #include <SDL.h>
+#include <alsa/error.h>
 
 #include <cstdio>
 
 #include "audio/Mp3Check.h"
 
+namespace {
+
+// ALSA's library writes each step of a failed device search to stderr. The game says in
+// one line of its own that it plays without sound; the library's details stay quiet. SDL
+// loads the same libasound, so the handler set here is the one it reports through.
+void ignoreAlsaError(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/,
+                     const char* /*format*/, ...)
+{
+}
+
+}  // namespace
+
 bool AudioDevice::open(int rate, int bufferFrames, int channelCount)
 {
     if (opened)
         return true;
+    snd_lib_error_set_handler(ignoreAlsaError);
     // SDL would otherwise take over SIGINT and SIGTERM, and Ctrl-C or a kill would no
     // longer end the game at once.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/Camera.h"
 #include "text/FormatText.h"
 
 namespace {
@@ -151,17 +152,15 @@ void replaceUnknownBytes(char* text)
     }
 }
 
-// Saves the caller's transform state and sets a projection in viewport pixels.
+// Saves the caller's transform state and sets a projection in the game's screen units:
+// the viewport is 800 across whatever its size in pixels, so text scales with the view.
 void enterScreenCoordinates()
 {
     glPushAttrib(GL_TRANSFORM_BIT);
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    // The right and top edges are the viewport's size itself, not its far corner.
-    gluOrtho2D(viewport[0], viewport[2], viewport[1], viewport[3]);
+    gluOrtho2D(0.0, Camera::windowSize, 0.0, Camera::windowSize);
     glPopAttrib();
 }
 

@@ -96,13 +96,15 @@ e2e_init()
 
 e2e_display()
 {
-    if [[ -n ${DISPLAY:-} ]] && xdpyinfo >/dev/null 2>&1; then
+    # A test that starts a window manager, or needs a larger screen, sets E2E_OWN_DISPLAY=1
+    # before e2e_init and always gets a server of its own.
+    if [[ ${E2E_OWN_DISPLAY:-0} != 1 && -n ${DISPLAY:-} ]] && xdpyinfo >/dev/null 2>&1; then
         return
     fi
     # -displayfd makes the server pick a free number and report it once it takes clients.
     local fifo=$WORK/displayfd
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" 2>"$WORK/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 3>"$fifo" 2>"$WORK/xvfb.log" &
     E2E_XVFB_PID=$!
     local number=""
     read -r -t 10 number <"$fifo" || true
@@ -142,17 +144,20 @@ stage_res()
     cp -rs "$BUILD/res" "$1/res"
 }
 
-# game_start DIR: starts the game with DIR as working folder. Sets GAME_PID and GAME_DIR;
-# standard output and error go to DIR/stdout and DIR/stderr.
+# game_start DIR [OPTION...]: starts the game with DIR as working folder and the options
+# given. Sets GAME_PID and GAME_DIR; standard output and error go to DIR/stdout and
+# DIR/stderr. SDL's audio driver is E2E_AUDIO (dummy unless set); AUDIODEV passes through.
 game_start()
 {
     GAME_DIR=$1
+    shift
     GAME_WIN=""
     # In a sanitizer build: the game leaves its world to the process's end by design, and
     # closing the window unloads the Mesa driver, whose allocations LeakSanitizer then
     # cannot name. Leaks are the in-process soak's business; memory errors still end the
     # game with a report here.
-    (cd "$GAME_DIR" && SDL_AUDIODRIVER=dummy LSAN_OPTIONS=${LSAN_OPTIONS:-detect_leaks=0} exec "$QUORBEL") \
+    (cd "$GAME_DIR" && SDL_AUDIODRIVER=${E2E_AUDIO:-dummy} LSAN_OPTIONS=${LSAN_OPTIONS:-detect_leaks=0} \
+        exec "$QUORBEL" "$@") \
         >"$GAME_DIR/stdout" 2>"$GAME_DIR/stderr" &
     GAME_PID=$!
     GAME_START_MS=$(now_ms)
@@ -254,6 +259,31 @@ key()
 }
 
 # ---------------------------------------------------------------------------
+# A window manager
+
+# wm_start: starts openbox on the test's display and waits until it manages windows.
+wm_start()
+{
+    openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+    E2E_PIDS+=("$!")
+    poll 10 eval 'wmctrl -m >/dev/null 2>&1' || fail "openbox did not start (see $WORK/openbox.log)"
+}
+
+# wm_state: the window's _NET_WM_STATE atoms, as the window manager set them.
+wm_state()
+{
+    xprop -id "$GAME_WIN" _NET_WM_STATE
+}
+
+# window_size_is WIDTH HEIGHT
+window_size_is()
+{
+    local x y w h
+    read -r x y w h < <(window_geometry)
+    [[ $w == "$1" && $h == "$2" ]]
+}
+
+# ---------------------------------------------------------------------------
 # Screenshots and regions. Geometries are ImageMagick's WxH+X+Y in window pixels.
 
 # shot NAME: the window's area of the whole screen, as WORK/NAME.miff. Prints the path.
@@ -350,12 +380,13 @@ screen_references()
     INSTRUCTIONS_REF=$(reference_screen instructions.tga instructions-ref)
 }
 
-# game_to_title NAME: a game in WORK/NAME with the whole of res/, up to its title screen.
+# game_to_title NAME [OPTION...]: a game in WORK/NAME with the whole of res/, started with
+# the options given, up to its title screen.
 game_to_title()
 {
     [[ -n ${TITLE_REF:-} ]] || screen_references
     stage_res "$WORK/$1"
-    game_start "$WORK/$1"
+    game_start "$WORK/$1" "${@:2}"
     game_window
     poll 30 shows "$TITLE_REF" "$INSTRUCTIONS_REF" || fail "$1: no title screen: $LAST_MATCH"
 }

@@ -10,6 +10,7 @@
 #include "DrawFixture.h"
 #include "app/Camera.h"
 #include "app/Game.h"
+#include "app/Viewport.h"
 
 namespace {
 
@@ -57,25 +58,70 @@ bool waitForSize(int width, int height)
 
 class CameraGlTest : public GameView {};
 
-// Any size other than 800 x 800 is answered only by asking for 800 x 800 again: the
-// viewport, the projection and the view stay as the last accepted reshape left them.
-TEST_F(CameraGlTest, OtherSizeLeavesTheViewAndAsksFor800By800)
+// Any size other than 800 x 800 draws the view into the largest centred square, with the
+// same perspective and view as at 800 x 800, and asks for 800 x 800 again.
+TEST_F(CameraGlTest, OtherSizeDrawsInTheCentredSquareAndAsksFor800By800)
 {
     glutReshapeFunc(recordReshape);
     glutDisplayFunc(drawNothing);
     glutReshapeWindow(640, 480);
     ASSERT_TRUE(waitForSize(640, 480)) << "the window did not take the test's size";
-    const auto viewportBefore = viewport();
     const Matrix projectionBefore = matrix(GL_PROJECTION_MATRIX);
     const Matrix viewBefore = matrix(GL_MODELVIEW_MATRIX);
 
     Camera::instance().reshape(640, 480);
 
-    EXPECT_EQ(viewport(), viewportBefore);
+    EXPECT_EQ(viewport(), (std::array<GLint, 4>{80, 0, 480, 480}));
     EXPECT_EQ(matrix(GL_PROJECTION_MATRIX), projectionBefore);
     EXPECT_EQ(matrix(GL_MODELVIEW_MATRIX), viewBefore);
     EXPECT_EQ(Camera::instance().windowWidth, side);
+    EXPECT_EQ(Camera::instance().windowHeight, side);
     EXPECT_TRUE(waitForSize(side, side)) << "no request for 800 x 800";
+    Camera::instance().reshape(side, side);
+    EXPECT_EQ(viewport(), (std::array<GLint, 4>{0, 0, side, side}));
+}
+
+// A window taller than wide: the bars above and below are cleared dark, the square in the
+// sky's clear colour, and the depth buffer everywhere.
+TEST_F(CameraGlTest, ClearPaintsTheBarsDarkAndTheSquareInTheClearColour)
+{
+    glutReshapeFunc(recordReshape);
+    glutDisplayFunc(drawNothing);
+    glutReshapeWindow(400, 700);
+    ASSERT_TRUE(waitForSize(400, 700)) << "the window did not take the test's size";
+    Camera::instance().reshape(400, 700);
+    glClearDepth(1.0);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.4627451f, 0.6392157f, 0.0f);
+
+    Viewport::instance().clear();
+    glFinish();
+
+    auto pixel = [](int x, int y) {
+        std::array<GLubyte, 4> p{};
+        glReadBuffer(GL_BACK);
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    GLfloat depth = 0.0f;
+    glReadPixels(200, 5, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    // The square is rows 150..549 counted from the bottom.
+    const std::array<int, 3> sky{0, 118, 163};
+    for (int y : {150, 350, 549})
+        EXPECT_EQ(pixel(200, y), sky) << "row " << y;
+    for (int y : {0, 149, 550, 699}) {
+        const auto bar = pixel(200, y);
+        EXPECT_LT(bar[0] + bar[1] + bar[2], 3 * 40) << "row " << y;
+    }
+    EXPECT_FLOAT_EQ(depth, 1.0f);
+    GLfloat clearColour[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
+    EXPECT_FLOAT_EQ(clearColour[1], 0.4627451f) << "the clear colour is left as it was";
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+
+    glutReshapeWindow(side, side);
+    EXPECT_TRUE(waitForSize(side, side));
+    Camera::instance().reshape(side, side);
 }
 
 // At 800 x 800 the reshape rebuilds everything: the whole window, a 90-degree perspective

@@ -116,3 +116,33 @@ TEST(OptionsTest, ParsingTwiceGivesTheSameAnswer)
 }
 
 }  // namespace
+
+namespace {
+
+// Once the screen is known, a --size it cannot hold is refused with the real range: the
+// smaller of the screen's width and height.
+TEST(OptionsScreen, SizeUpToWhatTheScreenHolds)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int screenWidth, screenHeight;
+        const char* error;  // "" when the window fits
+    };
+    const Case cases[] = {
+        {{}, 1280, 1024, ""},
+        {{"--fullscreen"}, 640, 480, ""},
+        {{"--size", "1024"}, 1280, 1024, ""},
+        {{"--size", "1025"}, 1280, 1024, "--size wants a whole number of pixels from 400 to 1024 (what this screen holds), not '1025'"},
+        {{"--size", "1200"}, 1000, 1600, "--size wants a whole number of pixels from 400 to 1000 (what this screen holds), not '1200'"},
+        {{"--size", "400"}, 400, 400, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"quorbel"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Options o = Options::parse(args);
+        ASSERT_EQ(o.action, Options::Play);
+        EXPECT_EQ(o.screenError(c.screenWidth, c.screenHeight), c.error) << c.screenWidth << "x" << c.screenHeight;
+    }
+}
+
+}  // namespace
