@@ -2,6 +2,7 @@
 #include <GL/freeglut.h>
 
 #include <cstdio>
+#include <ctime>
 #include <exception>
 #include <string>
 #include <vector>
@@ -11,8 +12,15 @@
 #include "app/Input.h"
 #include "app/Options.h"
 #include "audio/SoundBank.h"
+#include "physics/MathHelpers.h"
+#include "replay/Recorder.h"
+#include "replay/ReplayPlayer.h"
 
 namespace {
+
+Recorder recorder;       // --record FILE: takes each frame time and input event as it arrives
+ReplayPlayer player;     // --replay FILE: plays the recorded frames instead of the clock
+bool replaying = false;  // the player's own mouse and keys do nothing then
 
 void onReshape(int width, int height)
 {
@@ -21,7 +29,12 @@ void onReshape(int width, int height)
 
 void onDisplay()
 {
+    if (replaying) {
+        player.display(static_cast<std::uint32_t>(glutGet(GLUT_ELAPSED_TIME)));
+        return;
+    }
     Game::instance().display();
+    recorder.frame(Game::instance().frameMs);
 }
 
 void onIdle()
@@ -43,31 +56,58 @@ void onWindowStatus(int status)
 
 void onMotion(int x, int y)
 {
+    if (replaying)
+        return;
+    recorder.motion(x, y);
     Input::instance().onMotion(x, y);
 }
 
 void onPassiveMotion(int x, int y)
 {
+    if (replaying)
+        return;
+    recorder.passiveMotion(x, y);
     Input::instance().onPassiveMotion(x, y);
 }
 
 void onMouse(int button, int state, int x, int y)
 {
+    if (replaying)
+        return;
+    recorder.mouse(button, state, x, y);
     Input::instance().onMouse(button, state, x, y);
 }
 
 void onKey(unsigned char key, int x, int y)
 {
+    if (replaying)
+        return;
+    recorder.key(key, x, y);
     Input::instance().onKey(key, x, y);
 }
 
 void onKeyUp(unsigned char key, int x, int y)
 {
+    if (replaying)
+        return;
+    recorder.keyUp(key, x, y);
     Input::instance().onOtherKey(key, x, y);
 }
 
+// Special keys; F11 (fullscreen) belongs before the replay test, working in both modes.
 void onSpecial(int key, int x, int y)
 {
+    if (replaying)
+        return;
+    recorder.special(key, x, y);
+    Input::instance().onOtherKey(key, x, y);
+}
+
+void onSpecialUp(int key, int x, int y)
+{
+    if (replaying)
+        return;
+    recorder.specialUp(key, x, y);
     Input::instance().onOtherKey(key, x, y);
 }
 
@@ -94,6 +134,26 @@ int main(int argc, char** argv)
         break;
     }
 
+    // The random helpers are seeded here, not on first use, so that a recording can carry
+    // the seed and a replay can set it.
+    const auto seed = static_cast<std::uint32_t>(std::time(nullptr));
+    seedRandom(seed);
+    if (!options.replayPath.empty()) {
+        if (!player.open(options.replayPath)) {
+            std::fprintf(stderr, "quorbel: %s\n", player.error().c_str());
+            return ReplayPlayer::unusable;
+        }
+        if (options.headless)
+            return player.runHeadless(stdout, stderr);
+        seedRandom(player.seed());
+        player.speed = options.speed;
+        replaying = true;
+    }
+    if (!options.recordPath.empty() && !recorder.open(options.recordPath, seed)) {
+        std::fprintf(stderr, "quorbel: %s\n", recorder.error().c_str());
+        return 2;
+    }
+
     glutInit(&argc, argv);
     // Closing the window ends the main loop and main returns, so the sound can stop
     // before the process tears down its static objects.
@@ -109,6 +169,7 @@ int main(int argc, char** argv)
         // Start-up cannot go on without its font: say why and stop.
         std::fprintf(stderr, "%s\n", error.what());
         SoundBank::instance().shutdown();
+        recorder.close();
         return 1;
     }
 
@@ -121,11 +182,12 @@ int main(int argc, char** argv)
     glutKeyboardFunc(onKey);
     glutKeyboardUpFunc(onKeyUp);
     glutSpecialFunc(onSpecial);
-    glutSpecialUpFunc(onSpecial);
+    glutSpecialUpFunc(onSpecialUp);
     glutWindowStatusFunc(onWindowStatus);
     glutIgnoreKeyRepeat(0);
     glutMainLoop();
 
+    recorder.close();
     SoundBank::instance().shutdown();
-    return 0;
+    return replaying ? player.status() : 0;
 }

@@ -142,17 +142,19 @@ stage_res()
     cp -rs "$BUILD/res" "$1/res"
 }
 
-# game_start DIR: starts the game with DIR as working folder. Sets GAME_PID and GAME_DIR;
-# standard output and error go to DIR/stdout and DIR/stderr.
+# game_start DIR [OPTION...]: starts the game with DIR as working folder and the options
+# given. Sets GAME_PID and GAME_DIR; standard output and error go to DIR/stdout and
+# DIR/stderr.
 game_start()
 {
     GAME_DIR=$1
+    shift
     GAME_WIN=""
     # In a sanitizer build: the game leaves its world to the process's end by design, and
     # closing the window unloads the Mesa driver, whose allocations LeakSanitizer then
     # cannot name. Leaks are the in-process soak's business; memory errors still end the
     # game with a report here.
-    (cd "$GAME_DIR" && SDL_AUDIODRIVER=dummy LSAN_OPTIONS=${LSAN_OPTIONS:-detect_leaks=0} exec "$QUORBEL") \
+    (cd "$GAME_DIR" && SDL_AUDIODRIVER=dummy LSAN_OPTIONS=${LSAN_OPTIONS:-detect_leaks=0} exec "$QUORBEL" "$@") \
         >"$GAME_DIR/stdout" 2>"$GAME_DIR/stderr" &
     GAME_PID=$!
     GAME_START_MS=$(now_ms)
