@@ -36,6 +36,8 @@ public:
     Result next(Frame& frame);
 
     const std::string& error() const { return message; }
+    // Bytes of the stream read so far.
+    std::uint64_t bytesRead() const { return offset; }
 
     std::uint16_t formatVersion = 0;
     std::string gameVersion;       // the version of the game that recorded
