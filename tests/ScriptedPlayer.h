@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -113,7 +114,7 @@ public:
 
     // A frame time as a real machine delivers them: mostly 60 Hz, sometimes slower or
     // faster, now and then a hiccup of a few tenths of a second.
-    double usualFrameTime()
+    virtual double usualFrameTime()
     {
         const double roll = dice.unit();
         if (roll < 0.70)
@@ -291,7 +292,7 @@ public:
         return t;
     }
 
-    Target chooseTarget()
+    virtual Target chooseTarget()
     {
         const double roll = dice.unit();
         if (roll < 0.50)
