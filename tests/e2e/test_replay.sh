@@ -3,7 +3,9 @@
 # window. xdotool plays: through the title and the instructions, balls picked up at the
 # top of the start-up tower and attached above it, zoom keys, the pointer in a corner to
 # scroll. The recording then replays headless (status 0, every digest matched) and in the
-# window at 16 times the pace, which ends on the same summary line.
+# window at 16 times the pace, which ends on the same summary line while the viewer's own
+# clicks and keys change nothing. A recording game that is killed leaves a file that
+# replays up to its last second and says it was cut short.
 # Usage: test_replay.sh PATH-TO-QUORBEL BUILD-DIR PATH-TO-WM-CLOSE
 . "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -64,8 +66,26 @@ log "headless: $headless"
 stage_res "$WORK/replay"
 game_start "$WORK/replay" --replay "$recording" --speed 16
 game_window
+# The viewer's mouse and keys do nothing to the replayed game.
+click 1
+key w w s
+xdo mousemove --window "$GAME_WIN" 5 5
 poll $(( recorded_ms / 16000 + 30 )) test -s "$WORK/replay/stdout" || fail "the window replay did not reach its end"
 windowed=$(cat "$WORK/replay/stdout")
 game_close
 [[ $windowed == "$headless" ]] || fail "the window replay ended on '$windowed', headless on '$headless'"
 log "window replay at 16x ended on the same line"
+
+# A recording game killed after a few seconds: every frame up to its last flush replays.
+killed=$WORK/killed.qrec
+stage_res "$WORK/killed"
+game_start "$WORK/killed" --record "$killed"
+game_window
+click 1
+click 1
+sleep 3
+kill -9 "$GAME_PID"
+wait "$GAME_PID" 2>/dev/null || true
+cut=$("$QUORBEL" --replay "$killed" --headless 2>"$WORK/killed.err") || fail "the killed game's recording did not replay: $(cat "$WORK/killed.err")"
+grep -q "the recording was cut short after frame" "$WORK/killed.err" || fail "no word of the cut: $(cat "$WORK/killed.err")"
+log "killed game: $cut"
