@@ -4,13 +4,12 @@
 // sound and no GL, checking every digest, as `quorbel --replay FILE --headless` does.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
 
-#include "../tests/ScriptedPlayer.h"
+#include "../tests/RecordingPlayer.h"
 #include "../tests/WorldFixture.h"
 #include "app/Game.h"
 #include "replay/Recorder.h"
@@ -28,42 +27,6 @@ void freshGame()
     swarm.spawned = 0;
 }
 
-class HourPlayer : public scripted::ScriptedPlayer {
-public:
-    explicit HourPlayer(Recorder& r) : ScriptedPlayer(7654321), recorder(r) {}
-    void frame(double dt) override
-    {
-        const auto ms = static_cast<std::uint32_t>(std::lround(dt * 1000.0));
-        Game::instance().step(ms * 0.001);
-        recorder.frame(ms);
-        ++tally.frames;
-        tally.gameTime += ms * 0.001;
-    }
-    void mouse(int button, int state, int x, int y) override
-    {
-        recorder.mouse(button, state, x, y);
-        ScriptedPlayer::mouse(button, state, x, y);
-    }
-    void motion(int x, int y) override
-    {
-        recorder.motion(x, y);
-        ScriptedPlayer::motion(x, y);
-    }
-    void passive(int x, int y) override
-    {
-        recorder.passiveMotion(x, y);
-        ScriptedPlayer::passive(x, y);
-    }
-    void keyPress(unsigned char key, int x, int y) override
-    {
-        recorder.key(key, x, y);
-        ScriptedPlayer::keyPress(key, x, y);
-    }
-
-private:
-    Recorder& recorder;
-};
-
 // Records the hour once per process; returns the file's path.
 const std::string& hourRecording()
 {
@@ -80,13 +43,11 @@ const std::string& hourRecording()
     Game::instance().initHeadless();
     Recorder recorder;
     recorder.open(path, 20240607);
-    HourPlayer player(recorder);
-    player.frame(1.0 / 60);
-    player.mouse(scripted::leftButton, scripted::down, 400, 400);
-    player.frame(1.0 / 60);
-    player.mouse(scripted::leftButton, scripted::down, 400, 400);
+    scripted::RecordingPlayer player(7654321, recorder);
+    player.startPlaying();
     while (player.tally.gameTime < hour)
         player.move();
+    player.finish();
     recorder.close();
     std::atexit([] { std::remove(path.c_str()); });
     return path;

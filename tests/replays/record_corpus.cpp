@@ -3,11 +3,10 @@
 // runs it and stores each game's expected summary line beside it.
 //
 //   quorbel_record_corpus FOLDER
-#include <cmath>
 #include <cstdio>
 #include <string>
 
-#include "ScriptedPlayer.h"
+#include "RecordingPlayer.h"
 #include "WorldFixture.h"
 #include "app/Game.h"
 #include "replay/Recorder.h"
@@ -33,38 +32,9 @@ const Recipe recipes[] = {
     {"stalls-zoom", 13, 303, 120.0, Recipe::Usual, Recipe::Mixed},
 };
 
-class CorpusPlayer : public scripted::ScriptedPlayer {
+class CorpusPlayer : public scripted::RecordingPlayer {
 public:
-    CorpusPlayer(const Recipe& r, Recorder& rec) : ScriptedPlayer(r.playerSeed), recipe(r), recorder(rec) {}
-
-    void frame(double dt) override
-    {
-        const auto ms = static_cast<std::uint32_t>(std::lround(dt * 1000.0));
-        Game::instance().step(ms * 0.001);
-        recorder.frame(ms);
-        ++tally.frames;
-        tally.gameTime += ms * 0.001;
-    }
-    void mouse(int button, int state, int x, int y) override
-    {
-        recorder.mouse(button, state, x, y);
-        ScriptedPlayer::mouse(button, state, x, y);
-    }
-    void motion(int x, int y) override
-    {
-        recorder.motion(x, y);
-        ScriptedPlayer::motion(x, y);
-    }
-    void passive(int x, int y) override
-    {
-        recorder.passiveMotion(x, y);
-        ScriptedPlayer::passive(x, y);
-    }
-    void keyPress(unsigned char key, int x, int y) override
-    {
-        recorder.key(key, x, y);
-        ScriptedPlayer::keyPress(key, x, y);
-    }
+    CorpusPlayer(const Recipe& r, Recorder& rec) : RecordingPlayer(r.playerSeed, rec), recipe(r) {}
 
     double usualFrameTime() override
     {
@@ -76,7 +46,7 @@ public:
         case Recipe::Usual:
             break;
         }
-        return ScriptedPlayer::usualFrameTime();
+        return RecordingPlayer::usualFrameTime();
     }
 
     scripted::Target chooseTarget() override
@@ -85,7 +55,7 @@ public:
             return dice.chance(0.9) ? nodeTarget() : anywhereTarget();
         if (recipe.lean == Recipe::Struts)
             return dice.chance(0.5) ? strutTarget() : nodeTarget();
-        return ScriptedPlayer::chooseTarget();
+        return RecordingPlayer::chooseTarget();
     }
 
     // Mostly building; the mixed game also zooms, scrolls, waits and stalls.
@@ -99,7 +69,6 @@ public:
 
 private:
     const Recipe& recipe;
-    Recorder& recorder;
     long tick = 0;
 };
 
@@ -117,20 +86,12 @@ bool record(const Recipe& recipe, const std::string& folder)
         return false;
     }
     CorpusPlayer player(recipe, recorder);
-    player.frame(player.usualFrameTime());
-    player.mouse(scripted::leftButton, scripted::down, 400, 400);
-    player.mouse(scripted::leftButton, scripted::up, 400, 400);
-    player.frame(player.usualFrameTime());
-    player.mouse(scripted::leftButton, scripted::down, 400, 400);
-    player.mouse(scripted::leftButton, scripted::up, 400, 400);
-    player.passive(400, 400);
+    player.startPlaying();
     // Balls are falling: the player waits for them to reach the tower.
     player.play(12.0);
     while (player.tally.gameTime < recipe.seconds && player.fault.empty())
         player.playOn();
-    if (TowerBuilder::instance().heldDude)
-        player.letGo(testplay::toPixel(Input::instance().worldX, Input::instance().worldY));
-    player.play(2.0);
+    player.finish();
     recorder.close();
     std::printf("%s: %ld frames, %.1f s, %d nodes, %d struts, %d let go, %d stalls\n", path.c_str(),
                 player.tally.frames, player.tally.gameTime, player.tally.nodes, player.tally.struts,

@@ -7,11 +7,10 @@
 //   QUORBEL_REPLAY_SECONDS=3600 ./tests/quorbel_unit_tests --gtest_filter='ReplaySoakTest.*'
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdlib>
 
 #include "ReplayHelpers.h"
-#include "ScriptedPlayer.h"
+#include "RecordingPlayer.h"
 
 namespace {
 
@@ -28,45 +27,6 @@ double replaySeconds()
     return seconds > 0.0 ? seconds : defaultSeconds;
 }
 
-// Plays as the window does while recording: every input to the recorder, then to Input;
-// every frame of whole milliseconds stepped as drawing would, then recorded.
-class RecordingPlayer : public scripted::ScriptedPlayer {
-public:
-    explicit RecordingPlayer(Recorder& r) : ScriptedPlayer(playerSeed), recorder(r) {}
-
-    void frame(double dt) override
-    {
-        const auto ms = static_cast<std::uint32_t>(std::lround(dt * 1000.0));
-        Game::instance().step(ms * 0.001);
-        recorder.frame(ms);
-        ++tally.frames;
-        tally.gameTime += ms * 0.001;
-    }
-    void mouse(int button, int state, int x, int y) override
-    {
-        recorder.mouse(button, state, x, y);
-        ScriptedPlayer::mouse(button, state, x, y);
-    }
-    void motion(int x, int y) override
-    {
-        recorder.motion(x, y);
-        ScriptedPlayer::motion(x, y);
-    }
-    void passive(int x, int y) override
-    {
-        recorder.passiveMotion(x, y);
-        ScriptedPlayer::passive(x, y);
-    }
-    void keyPress(unsigned char key, int x, int y) override
-    {
-        recorder.key(key, x, y);
-        ScriptedPlayer::keyPress(key, x, y);
-    }
-
-private:
-    Recorder& recorder;
-};
-
 TEST(ReplaySoakTest, LongScriptedPlayReplaysWithEveryDigestMatching)
 {
     const std::string path = tempDir() + "/soak.qrec";
@@ -74,20 +34,11 @@ TEST(ReplaySoakTest, LongScriptedPlayReplaysWithEveryDigestMatching)
     startGame(gameSeed);
     Recorder recorder;
     ASSERT_TRUE(recorder.open(path, gameSeed)) << recorder.error();
-    RecordingPlayer player(recorder);
-    // Through the title and the instructions.
-    player.frame(1.0 / 60);
-    player.mouse(scripted::leftButton, scripted::down, 400, 400);
-    player.mouse(scripted::leftButton, scripted::up, 400, 400);
-    player.frame(1.0 / 60);
-    player.mouse(scripted::leftButton, scripted::down, 400, 400);
-    player.mouse(scripted::leftButton, scripted::up, 400, 400);
-    player.passive(400, 400);
+    scripted::RecordingPlayer player(playerSeed, recorder);
+    player.startPlaying();
     while (player.tally.gameTime < seconds)
         player.move();
-    if (TowerBuilder::instance().heldDude)
-        player.letGo(testplay::toPixel(Input::instance().worldX, Input::instance().worldY));
-    player.play(2.0);
+    player.finish();
     ASSERT_EQ(player.fault, "");
     const std::uint64_t recorded = WorldDigest::compute();
     const int masses = towerMasses.count();
