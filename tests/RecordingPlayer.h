@@ -66,7 +66,7 @@ public:
         play(2.0);
     }
 
-private:
+protected:
     Recorder& recorder;
 };
 
