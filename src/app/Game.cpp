@@ -151,13 +151,10 @@ void Game::redraw()
     // The screen as it stands: no update, and a frame time of 0 leaves the selector's turn
     // where it is, so drawing changes nothing.
     const double frameTime = dt;
-    const bool wasStarted = started;
-    started = false;
     beginFrame();
     dt = 0.0;
-    drawFrame();
+    drawFrame(false);
     dt = frameTime;
-    started = wasStarted;
 }
 
 void Game::beginFrame()
@@ -166,14 +163,14 @@ void Game::beginFrame()
     glPushMatrix();
 }
 
-void Game::drawFrame()
+void Game::drawFrame(bool advance)
 {
     if (gameState == Title) {
         Scenery::instance().drawTitle();
     } else if (gameState == Instructions) {
         Scenery::instance().drawInstructions();
     } else {
-        if (started)
+        if (started && advance)
             update(static_cast<float>(dt));
         drawPlay();
     }

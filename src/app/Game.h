@@ -63,8 +63,8 @@ private:
     static void setWorldBounds();
     // Clears the window and saves the modelview; drawFrame restores it after the swap.
     void beginFrame();
-    // The screen, or a step of play and its scene, then the swap.
-    void drawFrame();
+    // The screen, or a step of play (unless advance is false) and its scene, then the swap.
+    void drawFrame(bool advance = true);
     void drawPlay();
     void drawHud();
     // The tower and the free balls, advanced by one sub-step of dt seconds.

@@ -152,10 +152,11 @@ ReplayReader::Result ReplayReader::next(Frame& frame)
             return End;
         }
         if (static_cast<int>(frame.events.size()) >= ReplayFormat::maxEventsPerFrame)
-            return failAt(at, "more than " + std::to_string(ReplayFormat::maxEventsPerFrame) + " events before one frame");
-        const Result r = event(tag, frame);
-        if (r != GotFrame)
-            return r;
+            return failAt(at, "more than " + std::to_string(ReplayFormat::maxEventsPerFrame) +
+                                  " events before one frame");
+        Result stop = Bad;
+        if (!event(tag, frame, stop))
+            return stop;
     }
 }
 
@@ -182,7 +183,7 @@ ReplayReader::Result ReplayReader::frameTime(int tag, Frame& frame)
     return GotFrame;
 }
 
-ReplayReader::Result ReplayReader::event(int tag, Frame& frame)
+bool ReplayReader::event(int tag, Frame& frame, Result& stop)
 {
     const std::uint64_t at = offset - 1;
     ReplayEvent e;
@@ -201,9 +202,11 @@ ReplayReader::Result ReplayReader::event(int tag, Frame& frame)
         if (f == Fetched)
             f = byte(e.state);
         if (f == Fetched && e.code > ReplayFormat::maxButton)
-            return failAt(at, "an event for mouse button " + std::to_string(e.code) + ", which does not exist");
+            return stopWith(stop, failAt(at, "an event for mouse button " + std::to_string(e.code) +
+                                                 ", which does not exist"));
         if (f == Fetched && e.state > 1)
-            return failAt(at, "a mouse button in state " + std::to_string(e.state) + " (0 down, 1 up)");
+            return stopWith(stop, failAt(at, "a mouse button in state " + std::to_string(e.state) +
+                                                 " (0 down, 1 up)"));
         if (f == Fetched)
             f = delta(e.x);
         if (f == Fetched)
@@ -218,21 +221,28 @@ ReplayReader::Result ReplayReader::event(int tag, Frame& frame)
         f = byte(e.code);
         const bool special = e.kind == ReplayEvent::Special || e.kind == ReplayEvent::SpecialUp;
         if (f == Fetched && special && !ReplayFormat::validSpecialKey(e.code))
-            return failAt(at, "an event for special key " + std::to_string(e.code) + ", which does not exist");
+            return stopWith(stop, failAt(at, "an event for special key " + std::to_string(e.code) +
+                                                 ", which does not exist"));
         if (f == Fetched)
             f = delta(e.x);
         if (f == Fetched)
             f = delta(e.y);
     } else {
-        return failAt(at, "an unknown record " + hex(tag));
+        return stopWith(stop, failAt(at, "an unknown record " + hex(tag)));
     }
     if (f == Eof)
-        return CutShort;
+        return stopWith(stop, CutShort);
     const int limit = ReplayFormat::maxPosition;
     if (f == Invalid || e.x < -limit || e.x > limit || e.y < -limit || e.y > limit)
-        return failAt(at, "a pointer position far outside the view");
+        return stopWith(stop, failAt(at, "a pointer position far outside the view"));
     lastX = e.x;
     lastY = e.y;
     frame.events.push_back(e);
-    return GotFrame;
+    return true;
+}
+
+bool ReplayReader::stopWith(Result& stop, Result why)
+{
+    stop = why;
+    return false;
 }

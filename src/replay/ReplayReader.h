@@ -51,7 +51,9 @@ private:
     Fetch little(std::uint64_t& value, int bytes);
     Fetch varint(std::uint64_t& value);
     Fetch delta(int& coordinate);
-    Result event(int tag, Frame& frame);
+    // Reads one event into frame; false with stop set when the file is cut or wrong.
+    bool event(int tag, Frame& frame, Result& stop);
+    static bool stopWith(Result& stop, Result why);
     Result frameTime(int tag, Frame& frame);
     Result fail(const std::string& what);
     bool refuse(const std::string& what);

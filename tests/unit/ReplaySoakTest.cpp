@@ -44,7 +44,8 @@ TEST(ReplaySoakTest, LongScriptedPlayReplaysWithEveryDigestMatching)
     const int masses = towerMasses.count();
     recorder.close();
     const std::size_t size = readFile(path).size();
-    std::printf("replay soak: %.0f s of play, %ld frames, %d nodes, %d struts, %d stalls: %zu bytes (%.0f bytes per hour)\n",
+    std::printf("replay soak: %.0f s of play, %ld frames, %d nodes, %d struts, %d stalls: %zu bytes "
+                "(%.0f bytes per hour)\n",
                 player.tally.gameTime, player.tally.frames, player.tally.nodes, player.tally.struts,
                 player.tally.stalls, size, size * 3600.0 / player.tally.gameTime);
     EXPECT_GE(player.tally.nodes, 5);

@@ -251,7 +251,8 @@ TEST_F(ReplayTest, AFileCutAtAnyBytePlaysEveryWholeFrameBeforeTheCut)
         const HeadlessRun run = replayHeadless(cutPath);
         if (cut < headerEnd) {
             EXPECT_EQ(run.status, 2) << "cut at " << cut;
-            EXPECT_NE(run.err.find("the header is cut short"), std::string::npos) << "cut at " << cut << ": " << run.err;
+            EXPECT_NE(run.err.find("the header is cut short"), std::string::npos)
+                << "cut at " << cut << ": " << run.err;
             continue;
         }
         long whole_frames = 0;
@@ -270,7 +271,8 @@ TEST_F(ReplayTest, ARecordingThatCannotBeWrittenSaysWhy)
 {
     Recorder recorder;
     EXPECT_FALSE(recorder.open(dir + "/no-such-folder/game.qrec", 1));
-    EXPECT_EQ(recorder.error(), dir + "/no-such-folder/game.qrec: cannot write the recording: No such file or directory");
+    EXPECT_EQ(recorder.error(),
+              dir + "/no-such-folder/game.qrec: cannot write the recording: No such file or directory");
     // Without a file everything it is handed is dropped.
     recorder.mouse(0, 0, 1, 1);
     recorder.frame(16);
