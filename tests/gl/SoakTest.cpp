@@ -1,7 +1,8 @@
 // Long play without harm: a scripted player plays the real game for minutes (CI) or an
 // hour (by hand) through the functions the GLUT callbacks call, on a clock of its own that
 // includes stalls of several seconds, some right after an attachment while the tower still
-// sways. Everything is seeded, so a failure repeats exactly.
+// sways. Everything is seeded, so a failure repeats exactly. The player itself is
+// tests/ScriptedPlayer.h; the replay tests record its play.
 //
 // After every frame the world must hold together: every position and velocity finite (tower
 // masses, the springs' cached geometry, the balls), every ball in a valid state and only the
