@@ -16,6 +16,13 @@ game_start "$WORK/record" --record "$recording"
 game_window
 [[ -s $recording ]] || fail "the recording was not started"
 
+# A headless replay. In a sanitizer build the game leaves its world to the process's end
+# by design; leaks are the in-process soak's business (as for game_start).
+headless()
+{
+    LSAN_OPTIONS=${LSAN_OPTIONS:-detect_leaks=0} "$QUORBEL" --replay "$1" --headless
+}
+
 xdo()
 {
     # Without a window manager xdotool reports the PointerRoot focus as a server bug.
@@ -56,7 +63,7 @@ game_close
 recorded_ms=$(( $(now_ms) - GAME_START_MS ))
 log "recorded $(stat -c %s "$recording") bytes in $recorded_ms ms"
 
-headless=$("$QUORBEL" --replay "$recording" --headless 2>"$WORK/headless.err") || status=$?
+headless=$(headless "$recording" 2>"$WORK/headless.err") || status=$?
 [[ ${status:-0} == 0 ]] || fail "headless replay ended with status $status: $(cat "$WORK/headless.err")"
 [[ ! -s $WORK/headless.err ]] || fail "headless replay said: $(cat "$WORK/headless.err")"
 log "headless: $headless"
@@ -86,6 +93,6 @@ click 1
 sleep 3
 kill -9 "$GAME_PID"
 wait "$GAME_PID" 2>/dev/null || true
-cut=$("$QUORBEL" --replay "$killed" --headless 2>"$WORK/killed.err") || fail "the killed game's recording did not replay: $(cat "$WORK/killed.err")"
+cut=$(headless "$killed" 2>"$WORK/killed.err") || fail "the killed game's recording did not replay: $(cat "$WORK/killed.err")"
 grep -q "the recording was cut short after frame" "$WORK/killed.err" || fail "no word of the cut: $(cat "$WORK/killed.err")"
 log "killed game: $cut"
