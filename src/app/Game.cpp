@@ -35,10 +35,7 @@ Game& Game::instance()
     return *game;
 }
 
-Game::Game()
-    : lastTick(static_cast<std::uint32_t>(glutGet(GLUT_ELAPSED_TIME)))
-{
-}
+Game::Game() = default;
 
 double Game::tick(std::uint32_t now)
 {
@@ -46,17 +43,20 @@ double Game::tick(std::uint32_t now)
     const std::uint32_t elapsed = now - lastTick;
     thisTick = now;
     lastTick = now;
+    frameMs = elapsed;
     dt = elapsed * 0.001;
     return dt;
 }
 
 bool Game::init()
 {
+    // The first frame measures from here; the clock is only read once GLUT is running.
+    lastTick = static_cast<std::uint32_t>(glutGet(GLUT_ELAPSED_TIME));
     initGlState();
 
     Scenery& scenery = Scenery::instance();
     scenery.load();
-    scenery.setBounds(30.0, 8.0, 0.0, -8.0);
+    setWorldBounds();
     SoundBank::instance().init();
     towerMasses.loadSprite();
     addStartupMasses();
@@ -70,6 +70,22 @@ bool Game::init()
     gameState = Title;
     started = true;
     return true;
+}
+
+void Game::initHeadless()
+{
+    setWorldBounds();
+    addStartupMasses();
+    addStartupSprings();
+    MassDude::masses = &towerMasses;
+    MassDude::springs = &towerSprings;
+    gameState = Title;
+    started = true;
+}
+
+void Game::setWorldBounds()
+{
+    Scenery::instance().setBounds(30.0, 8.0, 0.0, -8.0);
 }
 
 void Game::initGlState()
@@ -120,20 +136,42 @@ void Game::frame(double frameTime)
     drawFrame();
 }
 
+void Game::step(double frameTime)
+{
+    dt = frameTime;
+    if (gameState == Title || gameState == Instructions)
+        return;
+    if (started)
+        update(static_cast<float>(dt));
+    // Drawing play refreshes the geometry of every spring it shows; so does a frame not drawn.
+    towerSprings.measureAll();
+}
+
+void Game::redraw()
+{
+    // The screen as it stands: no update, and a frame time of 0 leaves the selector's turn
+    // where it is, so drawing changes nothing.
+    const double frameTime = dt;
+    beginFrame();
+    dt = 0.0;
+    drawFrame(false);
+    dt = frameTime;
+}
+
 void Game::beginFrame()
 {
     Viewport::instance().clear();
     glPushMatrix();
 }
 
-void Game::drawFrame()
+void Game::drawFrame(bool advance)
 {
     if (gameState == Title) {
         Scenery::instance().drawTitle();
     } else if (gameState == Instructions) {
         Scenery::instance().drawInstructions();
     } else {
-        if (started)
+        if (started && advance)
             update(static_cast<float>(dt));
         drawPlay();
     }

@@ -23,6 +23,9 @@ public:
 
     // Start-up: GL state, scenery, sound, the start-up tower, font and music.
     bool init();
+    // What init does to the world, without GL, sound or GLUT: the scenery's bounds, the
+    // start-up tower and the tower the balls climb. For a replay checked without a window.
+    void initHeadless();
     // The fixed GL state of every frame: flat shading, back faces culled, depth test
     // with GL_LEQUAL and the sky-blue clear colour. The first step of init.
     static void initGlState();
@@ -31,6 +34,12 @@ public:
     // The frame that display runs after reading the clock, for a frame time of the caller's
     // choosing: lets a scripted player (the soak test) run the game on its own clock.
     void frame(double frameTime);
+    // What frame does to the world, without drawing: the update of play and the springs'
+    // geometry refreshed as drawing would. For a replay without a window, and for the
+    // recorded frames a replay skips drawing at a fast pace.
+    void step(double frameTime);
+    // Draws the current screen again without advancing anything.
+    void redraw();
     // Advances play by dt seconds.
     void update(float dt);
     // Seconds between the previous frame and this one.
@@ -45,15 +54,17 @@ public:
 
     std::uint32_t lastTick = 0;  // GLUT milliseconds at the previous frame
     std::uint32_t thisTick = 0;  // GLUT milliseconds at this frame
+    std::uint32_t frameMs = 0;   // whole milliseconds since the previous frame
     double dt = 0.0;             // seconds since the previous frame
     bool started = false;        // the per-frame update runs once start-up is done
 
 private:
     Game();
+    static void setWorldBounds();
     // Clears the window and saves the modelview; drawFrame restores it after the swap.
     void beginFrame();
-    // The screen, or a step of play and its scene, then the swap.
-    void drawFrame();
+    // The screen, or a step of play (unless advance is false) and its scene, then the swap.
+    void drawFrame(bool advance = true);
     void drawPlay();
     void drawHud();
     // The tower and the free balls, advanced by one sub-step of dt seconds.

@@ -74,6 +74,16 @@ bool parseDouble(const char* text, double& value)
     return true;
 }
 
+// A file the player names is relative to where the player started the game. The launcher
+// changes into the game's data folder first and passes that place on in QUORBEL_START_DIR.
+std::string fromStartDir(const std::string& path)
+{
+    const char* start = std::getenv("QUORBEL_START_DIR");
+    if (path.empty() || path[0] == '/' || start == nullptr || start[0] != '/')
+        return path;
+    return std::string(start) + "/" + path;
+}
+
 Options invalid(std::string message, bool showUsage = false)
 {
     Options o;
@@ -157,6 +167,8 @@ Options Options::parse(const std::vector<std::string>& args)
         return invalid("--headless needs --replay FILE");
     if (speedGiven && o.replayPath.empty())
         return invalid("--speed needs --replay FILE");
+    o.recordPath = fromStartDir(o.recordPath);
+    o.replayPath = fromStartDir(o.replayPath);
     return o;
 }
 
@@ -169,7 +181,8 @@ std::string Options::usage()
            "  -s, --size=N         play in a window of N x N pixels, from 400 up to what the\n"
            "                       screen holds (the smaller of its width and height)\n"
            "  -r, --record=FILE    record the game into FILE while playing\n"
-           "  -p, --replay=FILE    play back the game recorded in FILE\n"
+           "  -p, --replay=FILE    play back the game recorded in FILE (your mouse and keys\n"
+           "                       do nothing; close the window to end)\n"
            "      --speed=K        replay at K times the recorded pace (0.25 to 16)\n"
            "      --headless       with --replay: check the recording without a window and\n"
            "                       print a summary; exit status 1 if it diverged\n"

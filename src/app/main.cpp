@@ -2,6 +2,7 @@
 #include <GL/freeglut.h>
 
 #include <cstdio>
+#include <ctime>
 #include <exception>
 #include <string>
 #include <vector>
@@ -12,8 +13,15 @@
 #include "app/Options.h"
 #include "app/Viewport.h"
 #include "audio/SoundBank.h"
+#include "physics/MathHelpers.h"
+#include "replay/Recorder.h"
+#include "replay/ReplayPlayer.h"
 
 namespace {
+
+Recorder recorder;       // --record FILE: takes each frame time and input event as it arrives
+ReplayPlayer player;     // --replay FILE: plays the recorded frames instead of the clock
+bool replaying = false;  // the player's own mouse and keys do nothing then
 
 void onReshape(int width, int height)
 {
@@ -22,7 +30,12 @@ void onReshape(int width, int height)
 
 void onDisplay()
 {
+    if (replaying) {
+        player.display(static_cast<std::uint32_t>(glutGet(GLUT_ELAPSED_TIME)));
+        return;
+    }
     Game::instance().display();
+    recorder.frame(Game::instance().frameMs);
 }
 
 void onIdle()
@@ -43,50 +56,74 @@ void onWindowStatus(int status)
 }
 
 // Input works in the game's 800 x 800 units: window pixels are mapped through the square
-// the view is drawn in before anything below sees them.
+// the view is drawn in before anything below sees them, and a recording keeps them in
+// those units. While a recording plays back, the viewer's own input changes nothing.
 void onMotion(int x, int y)
 {
+    if (replaying)
+        return;
     const Viewport& v = Viewport::instance();
+    recorder.motion(v.gameX(x), v.gameY(y));
     Input::instance().onMotion(v.gameX(x), v.gameY(y));
 }
 
 void onPassiveMotion(int x, int y)
 {
+    if (replaying)
+        return;
     const Viewport& v = Viewport::instance();
+    recorder.passiveMotion(v.gameX(x), v.gameY(y));
     Input::instance().onPassiveMotion(v.gameX(x), v.gameY(y));
 }
 
 void onMouse(int button, int state, int x, int y)
 {
+    if (replaying)
+        return;
     const Viewport& v = Viewport::instance();
+    recorder.mouse(button, state, v.gameX(x), v.gameY(y));
     Input::instance().onMouse(button, state, v.gameX(x), v.gameY(y));
 }
 
 void onKey(unsigned char key, int x, int y)
 {
+    if (replaying)
+        return;
     const Viewport& v = Viewport::instance();
+    recorder.key(key, v.gameX(x), v.gameY(y));
     Input::instance().onKey(key, v.gameX(x), v.gameY(y));
 }
 
 void onKeyUp(unsigned char key, int x, int y)
 {
+    if (replaying)
+        return;
     const Viewport& v = Viewport::instance();
+    recorder.keyUp(key, v.gameX(x), v.gameY(y));
     Input::instance().onOtherKey(key, v.gameX(x), v.gameY(y));
 }
 
-// F11 is the desktop's key for the full screen, on any screen of the game.
+// F11 is the desktop's key for the full screen, on any screen of the game and while a
+// recording plays back; it changes nothing in the game, so a recording leaves it out.
 void onSpecial(int key, int x, int y)
 {
     Viewport& v = Viewport::instance();
-    if (key == GLUT_KEY_F11)
+    if (key == GLUT_KEY_F11) {
         v.toggleFullscreen();
-    else
-        Input::instance().onOtherKey(key, v.gameX(x), v.gameY(y));
+        return;
+    }
+    if (replaying)
+        return;
+    recorder.special(key, v.gameX(x), v.gameY(y));
+    Input::instance().onOtherKey(key, v.gameX(x), v.gameY(y));
 }
 
 void onSpecialUp(int key, int x, int y)
 {
+    if (replaying)
+        return;
     const Viewport& v = Viewport::instance();
+    recorder.specialUp(key, v.gameX(x), v.gameY(y));
     Input::instance().onOtherKey(key, v.gameX(x), v.gameY(y));
 }
 
@@ -113,11 +150,30 @@ int main(int argc, char** argv)
         break;
     }
 
+    // The random helpers are seeded here, not on first use, so that a recording can carry
+    // the seed and a replay can set it.
+    const auto seed = static_cast<std::uint32_t>(std::time(nullptr));
+    seedRandom(seed);
+    if (!options.replayPath.empty()) {
+        if (!player.open(options.replayPath)) {
+            std::fprintf(stderr, "quorbel: %s\n", player.error().c_str());
+            return ReplayPlayer::unusable;
+        }
+        if (options.headless)
+            return player.runHeadless(stdout, stderr);
+        seedRandom(player.seed());
+        player.speed = options.speed;
+        replaying = true;
+    }
     glutInit(&argc, argv);
     // Only now is the screen known: a --size larger than it opens no window.
     const std::string sizeError = options.screenError(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
     if (!sizeError.empty()) {
         std::fprintf(stderr, "quorbel: %s\n", sizeError.c_str());
+        return 2;
+    }
+    if (!options.recordPath.empty() && !recorder.open(options.recordPath, seed)) {
+        std::fprintf(stderr, "quorbel: %s\n", recorder.error().c_str());
         return 2;
     }
     // Closing the window ends the main loop and main returns, so the sound can stop
@@ -138,6 +194,7 @@ int main(int argc, char** argv)
         // Start-up cannot go on without its font: say why and stop.
         std::fprintf(stderr, "%s\n", error.what());
         SoundBank::instance().shutdown();
+        recorder.close();
         return 1;
     }
 
@@ -155,6 +212,7 @@ int main(int argc, char** argv)
     glutIgnoreKeyRepeat(0);
     glutMainLoop();
 
+    recorder.close();
     SoundBank::instance().shutdown();
-    return 0;
+    return replaying ? player.status() : 0;
 }

@@ -12,8 +12,10 @@ void DudeSwarm::update(float dt)
     for (MassDude* ball : dudes)
         ball->update(dt);
     // New balls come after the loop, so they first move in the next step.
-    while (dudes.size() < static_cast<size_t>(size))
+    while (dudes.size() < static_cast<size_t>(size)) {
         dudes.push_back(spawn());
+        ++spawned;
+    }
 }
 
 MassDude* DudeSwarm::spawn() const

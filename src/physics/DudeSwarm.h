@@ -28,6 +28,7 @@ public:
     int selectorSprite = 0;        // display list of the selection ring
     float selectorAngle = 0.0f;    // degrees, never wrapped
     MassDude* selected = nullptr;  // ball under the pointer; not owned
+    long spawned = 0;              // balls made since the start, used or not
 
 private:
     // A new ball somewhere 15 to 45 meters above the tower.

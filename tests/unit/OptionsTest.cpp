@@ -2,6 +2,7 @@
 // and every way of getting it wrong.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,32 @@ TEST(OptionsTest, BadCommandLinesAreRefusedWithOneLine)
         EXPECT_EQ(o.error.find('\n'), std::string::npos);
         EXPECT_EQ(o.showUsage, c.showUsage);
     }
+}
+
+TEST(OptionsTest, FilesAreRelativeToWhereTheLauncherWasStarted)
+{
+    // The launcher starts the game in its data folder and names the player's folder.
+    struct Case {
+        const char* startDir;  // nullptr: not set
+        const char* given;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {nullptr, "game.qrec", "game.qrec"},
+        {"/home/ann/games", "game.qrec", "/home/ann/games/game.qrec"},
+        {"/home/ann/games", "../bug.qrec", "/home/ann/games/../bug.qrec"},
+        {"/home/ann/games", "/tmp/game.qrec", "/tmp/game.qrec"},
+        {"relative/dir", "game.qrec", "game.qrec"},
+    };
+    for (const Case& c : cases) {
+        if (c.startDir)
+            setenv("QUORBEL_START_DIR", c.startDir, 1);
+        else
+            unsetenv("QUORBEL_START_DIR");
+        EXPECT_EQ(parse({"--record", c.given}).recordPath, c.expected) << c.given;
+        EXPECT_EQ(parse({"--replay", c.given}).replayPath, c.expected) << c.given;
+    }
+    unsetenv("QUORBEL_START_DIR");
 }
 
 TEST(OptionsTest, ParsingTwiceGivesTheSameAnswer)

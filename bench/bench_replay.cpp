@@ -1,0 +1,80 @@
+// A headless replay of an hour of recorded play: the soak test's scripted player records
+// an hour of game time (frames of 1 to 500 ms, mostly 16.7, stalls of seconds, a tower of
+// several hundred masses), then each iteration replays the recording with no window, no
+// sound and no GL, checking every digest, as `quorbel --replay FILE --headless` does.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "../tests/RecordingPlayer.h"
+#include "../tests/WorldFixture.h"
+#include "app/Game.h"
+#include "replay/Recorder.h"
+#include "replay/ReplayPlayer.h"
+
+namespace {
+
+const double hour = 3600.0;
+
+void freshGame()
+{
+    testworld::clear();
+    testplay::freshPlay();
+    gameState = Title;
+    swarm.spawned = 0;
+}
+
+// Records the hour once per process; returns the file's path.
+const std::string& hourRecording()
+{
+    static std::string path;
+    if (!path.empty())
+        return path;
+    char pattern[] = "/tmp/quorbel-bench-replay.XXXXXX";
+    const int fd = mkstemp(pattern);
+    if (fd >= 0)
+        close(fd);
+    path = pattern;
+    freshGame();
+    seedRandom(20240607);
+    Game::instance().initHeadless();
+    Recorder recorder;
+    recorder.open(path, 20240607);
+    scripted::RecordingPlayer player(7654321, recorder);
+    player.startPlaying();
+    while (player.tally.gameTime < hour)
+        player.move();
+    player.finish();
+    recorder.close();
+    std::atexit([] { std::remove(path.c_str()); });
+    return path;
+}
+
+void BM_ReplayHourHeadless(benchmark::State& state)
+{
+    const std::string& path = hourRecording();
+    std::FILE* out = std::tmpfile();
+    long frames = 0;
+    for (auto _ : state) {
+        freshGame();
+        ReplayPlayer player;
+        if (!player.open(path) || player.runHeadless(out, stderr) != ReplayPlayer::matched) {
+            state.SkipWithError("the recording did not replay");
+            break;
+        }
+        frames = player.frames;
+    }
+    std::fclose(out);
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["game_s_per_s"] =
+        benchmark::Counter(hour, benchmark::Counter::kIsIterationInvariantRate);
+    freshGame();
+}
+BENCHMARK(BM_ReplayHourHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

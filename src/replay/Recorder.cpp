@@ -1,0 +1,134 @@
+#include "replay/Recorder.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "replay/ReplayFormat.h"
+#include "replay/WorldDigest.h"
+
+#ifndef QUORBEL_VERSION
+#define QUORBEL_VERSION "unknown"
+#endif
+
+Recorder::~Recorder()
+{
+    close();
+}
+
+bool Recorder::open(const std::string& filePath, std::uint32_t seed)
+{
+    close();
+    path = filePath;
+    file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        message = path + ": cannot write the recording: " + std::strerror(errno);
+        return false;
+    }
+    frames = 0;
+    gameMs = 0;
+    digestSecond = 0;
+    lastX = 0;
+    lastY = 0;
+    buffer.clear();
+    frameEnd = 0;
+    ReplayFormat::putHeader(buffer, QUORBEL_VERSION, seed);
+    flush();
+    return file != nullptr;
+}
+
+void Recorder::mouse(int button, int state, int x, int y)
+{
+    if (button >= 0 && button <= ReplayFormat::maxButton && (state == 0 || state == 1))
+        event(ReplayEvent::Mouse, button, state, x, y);
+}
+
+void Recorder::motion(int x, int y)
+{
+    event(ReplayEvent::Motion, 0, 0, x, y);
+}
+
+void Recorder::passiveMotion(int x, int y)
+{
+    event(ReplayEvent::PassiveMotion, 0, 0, x, y);
+}
+
+void Recorder::key(unsigned char key, int x, int y)
+{
+    event(ReplayEvent::Key, key, 0, x, y);
+}
+
+void Recorder::keyUp(unsigned char key, int x, int y)
+{
+    event(ReplayEvent::KeyUp, key, 0, x, y);
+}
+
+void Recorder::special(int key, int x, int y)
+{
+    if (ReplayFormat::validSpecialKey(key))
+        event(ReplayEvent::Special, key, 0, x, y);
+}
+
+void Recorder::specialUp(int key, int x, int y)
+{
+    if (ReplayFormat::validSpecialKey(key))
+        event(ReplayEvent::SpecialUp, key, 0, x, y);
+}
+
+void Recorder::event(ReplayEvent::Kind kind, int code, int state, int x, int y)
+{
+    if (!file)
+        return;
+    ReplayEvent e;
+    e.kind = kind;
+    e.code = code;
+    e.state = state;
+    e.x = std::clamp(x, -ReplayFormat::maxPosition, ReplayFormat::maxPosition);
+    e.y = std::clamp(y, -ReplayFormat::maxPosition, ReplayFormat::maxPosition);
+    ReplayFormat::putEvent(buffer, e, lastX, lastY);
+}
+
+void Recorder::frame(std::uint32_t ms)
+{
+    if (!file)
+        return;
+    ReplayFormat::putFrame(buffer, ms);
+    ++frames;
+    gameMs += ms;
+    if (gameMs / 1000 > digestSecond) {
+        digestSecond = gameMs / 1000;
+        ReplayFormat::putDigest(buffer, WorldDigest::compute());
+        flush();
+    }
+    frameEnd = buffer.size();
+}
+
+void Recorder::close()
+{
+    if (!file)
+        return;
+    // Events after the last frame changed nothing that a frame showed: the end follows
+    // the last frame, and a replay stops where the game did.
+    buffer.resize(frameEnd);
+    ReplayFormat::putEnd(buffer, WorldDigest::compute());
+    flush();
+    if (file && std::fclose(file) != 0)
+        std::fprintf(stderr, "quorbel: %s: cannot write the recording: %s\n", path.c_str(), std::strerror(errno));
+    file = nullptr;
+}
+
+void Recorder::flush()
+{
+    if (buffer.empty() || !file)
+        return;
+    const bool written = std::fwrite(buffer.data(), 1, buffer.size(), file) == buffer.size();
+    buffer.clear();
+    frameEnd = 0;
+    if (written && std::fflush(file) == 0)
+        return;
+    // A full disk ends the recording, not the game.
+    std::fprintf(stderr, "quorbel: %s: cannot write the recording: %s; recording stopped\n", path.c_str(),
+                 std::strerror(errno));
+    std::fclose(file);
+    file = nullptr;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "replay/ReplayEvent.h"
+
+// Writes the game being played into a file (--record FILE): the header, then the input
+// events in the order GLUT delivered them, every frame's time and, after each second of
+// game time, a digest of the world. The file grows as the game goes and is flushed with
+// every digest, so a game that is killed leaves every frame up to the last second.
+// Recording only reads the game: with or without it the game plays the same.
+class Recorder {
+public:
+    Recorder() = default;
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+    ~Recorder();
+
+    // Creates FILE and writes the header with the random helpers' seed. False with
+    // error() set when the file cannot be written.
+    bool open(const std::string& path, std::uint32_t seed);
+    bool isOpen() const { return file != nullptr; }
+    const std::string& error() const { return message; }
+
+    // The events as the GLUT callbacks hand them to Input. Events the game cannot tell
+    // from others (buttons past 31, keys GLUT does not have) are left out, and positions
+    // are held within the format's range; Input ignores or clamps them alike.
+    void mouse(int button, int state, int x, int y);
+    void motion(int x, int y);
+    void passiveMotion(int x, int y);
+    void key(unsigned char key, int x, int y);
+    void keyUp(unsigned char key, int x, int y);
+    void special(int key, int x, int y);
+    void specialUp(int key, int x, int y);
+
+    // A frame of ms whole milliseconds has run: records it, and after each second of game
+    // time the world's digest, then flushes.
+    void frame(std::uint32_t ms);
+    // Writes the end with the final world's digest and closes the file.
+    void close();
+
+    long frames = 0;             // frames recorded
+    std::uint64_t gameMs = 0;    // their total time, milliseconds
+
+private:
+    void event(ReplayEvent::Kind kind, int code, int state, int x, int y);
+    void flush();
+
+    std::FILE* file = nullptr;
+    std::string path;
+    std::string buffer;           // records not yet written
+    std::size_t frameEnd = 0;     // bytes of buffer up to the end of the last frame
+    std::string message;
+    std::uint64_t digestSecond = 0;  // whole seconds of game time at the last digest
+    int lastX = 0;                // pointer of the last event, units
+    int lastY = 0;
+};

@@ -1,0 +1,102 @@
+#include "replay/ReplayFormat.h"
+
+constexpr char ReplayFormat::magic[8];
+
+bool ReplayFormat::validSpecialKey(int key)
+{
+    return (key >= 1 && key <= 12) || (key >= 100 && key <= 119);
+}
+
+void ReplayFormat::putHeader(std::string& out, const std::string& gameVersion, std::uint32_t seed)
+{
+    out.append(magic, sizeof magic);
+    putLittle(out, version, 2);
+    putLittle(out, gameVersion.size(), 4);
+    out += gameVersion;
+    putLittle(out, seed, 4);
+}
+
+void ReplayFormat::putEvent(std::string& out, const ReplayEvent& event, int& lastX, int& lastY)
+{
+    const int dx = event.x - lastX;
+    const int dy = event.y - lastY;
+    lastX = event.x;
+    lastY = event.y;
+    const bool move = event.kind == ReplayEvent::Motion || event.kind == ReplayEvent::PassiveMotion;
+    // Most moves are a few units: two bytes in all.
+    if (move && dx >= -32 && dx < 32 && dy >= -128 && dy < 128) {
+        const int held = event.kind == ReplayEvent::Motion ? shortMoveHeld : 0;
+        out += static_cast<char>(tagShortMove | held | (dx + 32));
+        out += static_cast<char>(dy + 128);
+        return;
+    }
+    switch (event.kind) {
+    case ReplayEvent::Mouse:
+        out += static_cast<char>(tagMouse);
+        out += static_cast<char>(event.code);
+        out += static_cast<char>(event.state);
+        break;
+    case ReplayEvent::Motion:
+        out += static_cast<char>(tagMotion);
+        break;
+    case ReplayEvent::PassiveMotion:
+        out += static_cast<char>(tagPassive);
+        break;
+    case ReplayEvent::Key:
+    case ReplayEvent::KeyUp:
+    case ReplayEvent::Special:
+    case ReplayEvent::SpecialUp:
+        out += static_cast<char>(tagKey + (event.kind - ReplayEvent::Key));
+        out += static_cast<char>(event.code);
+        break;
+    }
+    putVarint(out, zigzag(dx));
+    putVarint(out, zigzag(dy));
+}
+
+void ReplayFormat::putFrame(std::string& out, std::uint32_t ms)
+{
+    if (ms < static_cast<std::uint32_t>(shortFrameLimit)) {
+        out += static_cast<char>(ms);
+        return;
+    }
+    out += static_cast<char>(tagFrame);
+    putVarint(out, ms);
+}
+
+void ReplayFormat::putDigest(std::string& out, std::uint64_t digest)
+{
+    out += static_cast<char>(tagDigest);
+    putLittle(out, digest, 8);
+}
+
+void ReplayFormat::putEnd(std::string& out, std::uint64_t digest)
+{
+    out += static_cast<char>(tagEnd);
+    putLittle(out, digest, 8);
+}
+
+void ReplayFormat::putVarint(std::string& out, std::uint64_t value)
+{
+    while (value >= 0x80) {
+        out += static_cast<char>((value & 0x7f) | 0x80);
+        value >>= 7;
+    }
+    out += static_cast<char>(value);
+}
+
+std::uint64_t ReplayFormat::zigzag(std::int64_t value)
+{
+    return (static_cast<std::uint64_t>(value) << 1) ^ static_cast<std::uint64_t>(value >> 63);
+}
+
+std::int64_t ReplayFormat::unzigzag(std::uint64_t value)
+{
+    return static_cast<std::int64_t>(value >> 1) ^ -static_cast<std::int64_t>(value & 1);
+}
+
+void ReplayFormat::putLittle(std::string& out, std::uint64_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xff);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "replay/ReplayEvent.h"
+
+// The byte layout of a recorded game (docs/replay-format.md): a header, then a stream of
+// records, each a tag byte and its fields, little-endian. Events come before the frame
+// they arrived ahead of; a digest follows the frame it was taken after.
+class ReplayFormat {
+public:
+    static constexpr char magic[8] = {'Q', 'U', 'O', 'R', 'B', 'E', 'L', '\x1a'};
+    static constexpr std::uint16_t version = 1;           // the format this game writes and reads
+    static constexpr std::uint32_t maxVersionText = 64;   // bytes of the game's version string
+    static constexpr int maxButton = 31;                  // GLUT numbers X buttons 1..32 from 0
+    static constexpr int maxPosition = 32767;             // pointer units either side of the view's corner
+    static constexpr int maxEventsPerFrame = 65536;
+    static constexpr int viewUnits = 800;                 // the view's side in pointer units
+
+    // Record tags. 0x00..0x3f is a whole frame of that many milliseconds; 0x80..0xff is a
+    // short pointer move (bit 6: a button held; bits 0..5: dx + 32; next byte: dy + 128).
+    static constexpr int shortFrameLimit = 0x40;
+    static constexpr int tagFrame = 0x40;        // varint milliseconds
+    static constexpr int tagDigest = 0x41;       // u64 digest of the world after the frame before
+    static constexpr int tagEnd = 0x42;          // u64 digest of the final world; nothing follows
+    static constexpr int tagMouse = 0x43;        // u8 button, u8 state, pointer deltas
+    static constexpr int tagMotion = 0x44;       // pointer deltas
+    static constexpr int tagPassive = 0x45;      // pointer deltas
+    static constexpr int tagKey = 0x46;          // u8 key, pointer deltas
+    static constexpr int tagKeyUp = 0x47;
+    static constexpr int tagSpecial = 0x48;      // u8 key, pointer deltas
+    static constexpr int tagSpecialUp = 0x49;
+    static constexpr int tagShortMove = 0x80;
+    static constexpr int shortMoveHeld = 0x40;
+
+    // GLUT's special keys: F1..F12 and 100..119 (arrows, paging, modifiers).
+    static bool validSpecialKey(int key);
+
+    // Appends the header.
+    static void putHeader(std::string& out, const std::string& gameVersion, std::uint32_t seed);
+    // Appends an event; (lastX, lastY) is the pointer of the event before, updated here.
+    static void putEvent(std::string& out, const ReplayEvent& event, int& lastX, int& lastY);
+    static void putFrame(std::string& out, std::uint32_t ms);
+    static void putDigest(std::string& out, std::uint64_t digest);
+    static void putEnd(std::string& out, std::uint64_t digest);
+
+    static void putVarint(std::string& out, std::uint64_t value);
+    // Signed numbers as varints: 0, -1, 1, -2, ... become 0, 1, 2, 3, ...
+    static std::uint64_t zigzag(std::int64_t value);
+    static std::int64_t unzigzag(std::uint64_t value);
+    static void putLittle(std::string& out, std::uint64_t value, int bytes);
+};

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "replay/ReplayEvent.h"
+#include "replay/ReplayReader.h"
+
+// Plays a recorded game back (--replay FILE): the recorded events go to Input in their
+// order, and each recorded frame runs the game's own frame for its recorded time. After
+// every frame that carries a digest the world's digest must match it.
+//
+// Headless it plays every frame as fast as it can with no window, no sound and no GL and
+// prints a summary line; in the window it plays at the recorded pace times `speed`,
+// drawing the last frame due at each display, and stays on the last frame at the end.
+class ReplayPlayer {
+public:
+    // Exit statuses of a replay.
+    static constexpr int matched = 0;   // every digest matched (a cut file: every one up to the cut)
+    static constexpr int diverged = 1;  // a digest did not match
+    static constexpr int unusable = 2;  // the file cannot be read or holds something wrong
+
+    // Opens the recording and checks its header. False with error() set ("FILE: what").
+    bool open(const std::string& path);
+    const std::string& error() const { return message; }
+    std::uint32_t seed() const { return reader ? reader->seed : 0; }
+
+    // Seeds the random helpers, builds the world without GL and plays every frame; prints
+    // the summary on out and any problem on err. Returns the exit status.
+    int runHeadless(std::FILE* out, std::FILE* err);
+    // One display of the window replay, at GLUT's clock now (milliseconds): plays the
+    // recorded frames that are due and draws the last of them, or draws the screen again.
+    // After the last frame it prints the summary on stdout, as a headless replay does.
+    void display(std::uint32_t now);
+    // The exit status of a window replay so far.
+    int status() const;
+    // "F frames, T s of game time, M tower masses, S springs, height H m, B balls used,
+    // digest D" for the world as it stands.
+    std::string summary() const;
+
+    double speed = 1.0;         // window pace, times the recorded one
+    long frames = 0;            // frames played
+    std::uint64_t gameMs = 0;   // their total recorded time, milliseconds
+    bool finished = false;      // the last frame has been played
+
+private:
+    // Reads the next frame into pending; at the end, a cut or an error, reports it.
+    bool load();
+    // Delivers the frame's events, runs it (drawn or only stepped), checks its digest.
+    void play(const ReplayReader::Frame& frame, bool draw);
+    void report(const std::string& what) const;
+    void reportDivergence() const;
+
+    std::string path;
+    std::unique_ptr<std::ifstream> file;
+    std::unique_ptr<ReplayReader> reader;
+    ReplayReader::Frame pending;   // the next frame to play, once loaded
+    bool havePending = false;
+    bool ended = false;            // the file's end record was read
+    bool bad = false;              // the file holds something wrong past its header
+    bool divergedAt = false;       // a digest did not match
+    std::FILE* errors = stderr;
+    std::string message;
+    // Window pacing.
+    bool clockStarted = false;
+    std::uint32_t lastNow = 0;
+    double replayClock = 0.0;      // recorded milliseconds the replay has reached
+    bool summaryShown = false;     // the window replay printed its summary at the end
+};

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "replay/ReplayEvent.h"
+
+// Reads a recorded game one frame at a time from a stream, checking every field. Memory
+// stays bounded whatever the stream holds: one frame's events at most, and those are
+// capped.
+class ReplayReader {
+public:
+    // One recorded frame: the events that arrived before it, its time, and the digest of
+    // the world after it if one was taken.
+    struct Frame {
+        std::vector<ReplayEvent> events;
+        std::uint32_t ms = 0;         // whole milliseconds the game's clock measured
+        bool hasDigest = false;
+        std::uint64_t digest = 0;
+    };
+
+    enum Result {
+        GotFrame,  // frame is filled in
+        End,       // the recording ended as the game closed; endDigest holds the final world's digest
+        CutShort,  // the stream stopped before its end record (the game was killed or the file cut)
+        Bad,       // error() says what is wrong
+    };
+
+    explicit ReplayReader(std::istream& in);
+
+    // Reads and checks the header. False with error() set for a file the game cannot use.
+    bool readHeader();
+    // The next frame, the end, a cut or an error.
+    Result next(Frame& frame);
+
+    const std::string& error() const { return message; }
+    // Bytes of the stream read so far.
+    std::uint64_t bytesRead() const { return offset; }
+
+    std::uint16_t formatVersion = 0;
+    std::string gameVersion;       // the version of the game that recorded
+    std::uint32_t seed = 0;        // the random helpers' seed
+    std::uint64_t endDigest = 0;   // after End
+
+private:
+    enum Fetch { Fetched, Eof, Invalid };
+
+    Fetch byte(int& value);
+    Fetch little(std::uint64_t& value, int bytes);
+    Fetch varint(std::uint64_t& value);
+    Fetch delta(int& coordinate);
+    // Reads one event into frame; false with stop set when the file is cut or wrong.
+    bool event(int tag, Frame& frame, Result& stop);
+    static bool stopWith(Result& stop, Result why);
+    Result frameTime(int tag, Frame& frame);
+    Result fail(const std::string& what);
+    bool refuse(const std::string& what);
+    Result failAt(std::uint64_t offset, const std::string& what);
+
+    std::istream& in;
+    std::uint64_t offset = 0;   // bytes read so far
+    int lastX = 0;              // pointer of the last event, units
+    int lastY = 0;
+    bool pendingCut = false;    // a frame was whole but what followed it was cut
+    std::string message;
+};

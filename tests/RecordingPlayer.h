@@ -1,0 +1,73 @@
+#pragma once
+
+// The scripted player of the soak test, recording: it plays as the window does under
+// --record, every input handed to the recorder and then to Input, every frame of whole
+// milliseconds (as GLUT's clock measures them) stepped as drawing would, then recorded.
+#include <cmath>
+#include <cstdint>
+
+#include "ScriptedPlayer.h"
+#include "app/Game.h"
+#include "replay/Recorder.h"
+
+namespace scripted {
+
+class RecordingPlayer : public ScriptedPlayer {
+public:
+    RecordingPlayer(unsigned seed, Recorder& r) : ScriptedPlayer(seed), recorder(r) {}
+
+    void frame(double dt) override
+    {
+        const auto ms = static_cast<std::uint32_t>(std::lround(dt * 1000.0));
+        Game::instance().step(ms * 0.001);
+        recorder.frame(ms);
+        ++tally.frames;
+        tally.gameTime += ms * 0.001;
+    }
+    void mouse(int button, int state, int x, int y) override
+    {
+        recorder.mouse(button, state, x, y);
+        ScriptedPlayer::mouse(button, state, x, y);
+    }
+    void motion(int x, int y) override
+    {
+        recorder.motion(x, y);
+        ScriptedPlayer::motion(x, y);
+    }
+    void passive(int x, int y) override
+    {
+        recorder.passiveMotion(x, y);
+        ScriptedPlayer::passive(x, y);
+    }
+    void keyPress(unsigned char key, int x, int y) override
+    {
+        recorder.key(key, x, y);
+        ScriptedPlayer::keyPress(key, x, y);
+    }
+
+    // Through the title and the instructions with a click each, a frame of each shown,
+    // and the pointer to the middle of the view.
+    void startPlaying()
+    {
+        frame(usualFrameTime());
+        mouse(leftButton, down, 400, 400);
+        mouse(leftButton, up, 400, 400);
+        frame(usualFrameTime());
+        mouse(leftButton, down, 400, 400);
+        mouse(leftButton, up, 400, 400);
+        passive(400, 400);
+    }
+
+    // A ball still held is let go; then two quiet seconds.
+    void finish()
+    {
+        if (TowerBuilder::instance().heldDude)
+            letGo(testplay::toPixel(Input::instance().worldX, Input::instance().worldY));
+        play(2.0);
+    }
+
+protected:
+    Recorder& recorder;
+};
+
+}  // namespace scripted

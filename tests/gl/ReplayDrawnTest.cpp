@@ -1,0 +1,65 @@
+// A game played in the test window with every frame drawn as the game draws it records to
+// a file that replays headless, with no drawing at all, to every digest: whatever drawing
+// does to the world (the springs' geometry refreshed), a headless replay does alike.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "RecordingPlayer.h"
+#include "ReplayHelpers.h"
+#include "app/Camera.h"
+#include "audio/SoundBank.h"
+
+namespace {
+
+using namespace testreplay;
+
+const unsigned gameSeed = 4242;
+const double seconds = 20.0;  // of game time; every frame is drawn
+
+// Each frame is the game's own frame: the update and the whole drawing, then the swap.
+class DrawingPlayer : public scripted::RecordingPlayer {
+public:
+    explicit DrawingPlayer(Recorder& r) : RecordingPlayer(99, r) {}
+    void frame(double dt) override
+    {
+        const auto ms = static_cast<std::uint32_t>(std::lround(dt * 1000.0));
+        Game::instance().frame(ms * 0.001);
+        recorder.frame(ms);
+        ++tally.frames;
+        tally.gameTime += ms * 0.001;
+    }
+};
+
+TEST(ReplayDrawnTest, AGameDrawnInTheWindowReplaysHeadlessToEveryDigest)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    freshGame();
+    seedRandom(gameSeed);
+    ASSERT_TRUE(Game::instance().init());
+    Camera::instance().reshape(800, 800);
+    const std::string path = tempDir() + "/drawn.qrec";
+    Recorder recorder;
+    ASSERT_TRUE(recorder.open(path, gameSeed)) << recorder.error();
+    DrawingPlayer player(recorder);
+    player.startPlaying();
+    player.play(10.0);
+    while (player.tally.gameTime < seconds)
+        player.move();
+    player.finish();
+    const std::uint64_t drawn = WorldDigest::compute();
+    recorder.close();
+    SoundBank::instance().shutdown();
+    EXPECT_GE(player.tally.pickUps, 1);
+
+    const HeadlessRun run = replayHeadless(path);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.frames, player.tally.frames);
+    EXPECT_EQ(WorldDigest::compute(), drawn);
+    std::printf("drawn game: %s", run.out.c_str());
+    freshGame();
+}
+
+}  // namespace
