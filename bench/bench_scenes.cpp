@@ -219,26 +219,30 @@ double layerFrame(const Layer& layer)
     return msSince(start);
 }
 
-void measureView(const Scene& scene, const View& view, int frames, const char* screenshots)
+// The picture of the frame the set-up leaves in this view, drawn as play draws it but
+// without advancing the world, so every run and every build draws the same scene.
+void takePicture(const Scene& scene, const View& view, const std::string& folder)
 {
     view.apply();
     Camera::instance().update(0.0f);
-    if (screenshots) {
-        // The picture of the frame the set-up leaves, drawn without advancing the world.
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glPushMatrix();
-        for (const Layer& layer : layers) {
-            Camera::instance().apply();
-            layer.draw();
-        }
-        std::string name = std::string(screenshots) + "/" + scene.name + " " + view.name + ".ppm";
-        std::replace(name.begin() + static_cast<long>(std::string(screenshots).size()) + 1, name.end(), ' ', '-');
-        savePicture(name);
-        glutSwapBuffers();
-        glPopMatrix();
-        waitForScreen();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glPushMatrix();
+    for (const Layer& layer : layers) {
+        Camera::instance().apply();
+        layer.draw();
     }
+    std::string name = std::string(scene.name) + " " + view.name + ".ppm";
+    std::replace(name.begin(), name.end(), ' ', '-');
+    savePicture(folder + "/" + name);
+    glutSwapBuffers();
+    glPopMatrix();
+    waitForScreen();
+}
 
+void measureView(const Scene& scene, const View& view, int frames)
+{
+    view.apply();
+    Camera::instance().update(0.0f);
     std::vector<double> play;
     std::vector<double> empty;
     for (int i = 0; i < frames; ++i) {
@@ -339,8 +343,12 @@ int main(int argc, char** argv)
                 "x_empty", "p99/med");
     for (const Scene& scene : scenes) {
         setUp(scene);
+        for (const View& view : views) {
+            if (screenshots)
+                takePicture(scene, view, screenshots);
+        }
         for (const View& view : views)
-            measureView(scene, view, frames, screenshots);
+            measureView(scene, view, frames);
         measureLayers(scene, frames / 3 + 1);
     }
     return 0;

@@ -21,7 +21,8 @@ public:
 
     static Game& instance();
 
-    // Start-up: GL state, scenery, sound, the start-up tower, font and music.
+    // Start-up: GL state, scenery, the start-up tower and font; the sounds and the music
+    // follow the first frame.
     bool init();
     // The fixed GL state of every frame: flat shading, back faces culled, depth test
     // with GL_LEQUAL and the sky-blue clear colour. The first step of init.
@@ -47,6 +48,7 @@ public:
     std::uint32_t thisTick = 0;  // GLUT milliseconds at this frame
     double dt = 0.0;             // seconds since the previous frame
     bool started = false;        // the per-frame update runs once start-up is done
+    bool soundStarted = true;    // the sounds are loaded and the music plays (after frame 1)
 
 private:
     Game();

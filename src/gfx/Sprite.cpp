@@ -2,7 +2,20 @@
 
 #include <GL/gl.h>
 
+#include <unordered_map>
+
 #include "gfx/Texture.h"
+
+namespace {
+
+// The texture of every sprite built so far, by display list.
+std::unordered_map<int, unsigned>& spriteTextures()
+{
+    static auto* textures = new std::unordered_map<int, unsigned>();
+    return *textures;
+}
+
+}  // namespace
 
 int Sprite::build(const char* imagePath, unsigned* textureOut)
 {
@@ -27,7 +40,19 @@ int Sprite::build(const char* imagePath, unsigned* textureOut)
     glVertex2f(-0.5f, 0.5f);
     glEnd();
     glEndList();
+    if (list != 0)
+        spriteTextures()[static_cast<int>(list)] = texture;
     return static_cast<int>(list);
+}
+
+bool Sprite::textureOf(int list, unsigned* textureOut)
+{
+    const auto& textures = spriteTextures();
+    const auto found = textures.find(list);
+    if (found == textures.end())
+        return false;
+    *textureOut = found->second;
+    return true;
 }
 
 void Sprite::beginBatch()

@@ -9,6 +9,8 @@ public:
     // drawn as a plain quad in the current colour. textureOut, when given, receives the
     // texture name (0 on failure).
     static int build(const char* imagePath, unsigned* textureOut = nullptr);
+    // Whether `list` is a sprite that build made; if so, textureOut receives its texture.
+    static bool textureOf(int list, unsigned* textureOut);
 
     // Texturing, blending by source alpha and the alpha test (alpha > 0) for a batch.
     static void beginBatch();

@@ -1,5 +1,7 @@
 #pragma once
 
+class SpriteBatch;
+
 // A point mass of the tower, drawn as a ball. The free balls (MassDude) derive from it.
 class Mass {
 public:
@@ -12,7 +14,9 @@ public:
     // One step of dt seconds: integrates when active, visible and not anchored.
     virtual void update(float dt);
     // Draws the mass as a black silhouette of its sprite; needs the sprite drawing state.
-    virtual void draw();
+    void draw();
+    // The same as one sprite of a batch: a list of masses is drawn in one run.
+    virtual void drawIn(SpriteBatch& batch);
     virtual void setX(float newX);
     virtual void setY(float newY);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 class Mass;
+class SpriteBatch;
 
 // A link between two masses that pulls them toward its rest length. Springs never break.
 class Spring {
@@ -13,7 +14,9 @@ public:
     // Adds the spring force to both ends from the cached geometry; dt is not used.
     virtual void update(float dt);
     // Refreshes the cached geometry, then draws the spring as a band from end to end.
-    virtual void draw();
+    void draw();
+    // The same as one sprite of a batch: a list of springs is drawn in one run.
+    void drawIn(SpriteBatch& batch);
 
     // Sets both ends and refreshes the cached geometry.
     void attach(Mass* a, Mass* b);
