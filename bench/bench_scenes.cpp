@@ -99,40 +99,12 @@ double median(const std::vector<double>& values)
     return quantile(values, 0.5);
 }
 
-// The game's starting zoom (5 m from the plane), its view centred on the top of the tower.
-void viewTop()
-{
-    testplay::freshCamera();
-    Camera::instance().offsetY = -towerMasses.height;
-}
-
-// Zoomed out from the starting view until the whole tower and a meter around it fit.
-void viewWhole()
-{
-    float left = 0.0f;
-    float right = 0.0f;
-    for (const Mass* m : towerMasses.elements) {
-        left = std::min(left, m->x);
-        right = std::max(right, m->x);
-    }
-    testplay::freshCamera();
-    Camera& camera = Camera::instance();
-    const double half = std::max({5.0, towerMasses.height * 0.5 + 1.0, right + 1.0, -left + 1.0});
-    camera.offsetX = -(left + right) * 0.5;
-    camera.offsetY = -std::max(half, towerMasses.height * 0.5);
-    camera.offsetZ = -half;
-    // The backdrop lies 2 mm behind the plane: the whole scene must be nearer than the far
-    // plane, or the frame is plain clear colour.
-    if (half + 0.01 >= Camera::farPlane)
-        throw std::runtime_error("the whole tower does not fit before the far plane");
-}
-
 struct View {
     const char* name;
     void (*apply)();
 };
 
-const View views[] = {{"top", viewTop}, {"whole", viewWhole}};
+const View views[] = {{"top", standing::viewTop}, {"whole", standing::viewWhole}};
 
 // A fresh tower of the scene's shape, settled at each frame time in turn; any that does
 // not stand stops the benchmark.
@@ -261,7 +233,7 @@ void measureView(const Scene& scene, const View& view, int frames)
 
 void measureLayers(const Scene& scene, int frames)
 {
-    viewTop();
+    standing::viewTop();
     Camera::instance().update(0.0f);
     // A popup as the player sees one on topping the tower, caught in its wobble.
     PopupList& popups = PopupList::instance();

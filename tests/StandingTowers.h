@@ -15,6 +15,7 @@
 // hangs on its two left neighbours (springs of one and two meters), as the nearest-two
 // rule gives it.
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -152,6 +153,35 @@ constexpr float standingShare = 0.6f;
 inline bool stands(Shape shape)
 {
     return towerMasses.height >= standingShare * builtHeight(shape);
+}
+
+// The game's starting zoom (5 m from the plane), its view centred on the top of the tower
+// (the camera's next update keeps it above the ground).
+inline void viewTop()
+{
+    testplay::freshCamera();
+    Camera::instance().offsetY = -towerMasses.height;
+}
+
+// Zoomed out from the starting view until the whole tower and a meter around it fit.
+inline void viewWhole()
+{
+    float left = 0.0f;
+    float right = 0.0f;
+    for (const Mass* m : towerMasses.elements) {
+        left = std::min(left, m->x);
+        right = std::max(right, m->x);
+    }
+    testplay::freshCamera();
+    Camera& camera = Camera::instance();
+    const double half = std::max({5.0, towerMasses.height * 0.5 + 1.0, right + 1.0, -left + 1.0});
+    camera.offsetX = -(left + right) * 0.5;
+    camera.offsetY = -std::max(half, towerMasses.height * 0.5);
+    camera.offsetZ = -half;
+    // The backdrop lies 2 mm behind the plane: the whole scene must be nearer than the far
+    // plane, or the frame is plain clear colour.
+    if (half + 0.01 >= Camera::farPlane)
+        refuse("the whole tower does not fit before the far plane");
 }
 
 }  // namespace standing

@@ -9,10 +9,10 @@
 namespace {
 
 // The texture of every sprite built so far, by display list.
-std::unordered_map<int, unsigned>& spriteTextures()
+std::unordered_map<int, Sprite::Picture>& spritePictures()
 {
-    static auto* textures = new std::unordered_map<int, unsigned>();
-    return *textures;
+    static auto* pictures = new std::unordered_map<int, Sprite::Picture>();
+    return *pictures;
 }
 
 }  // namespace
@@ -20,7 +20,9 @@ std::unordered_map<int, unsigned>& spriteTextures()
 int Sprite::build(const char* imagePath, unsigned* textureOut)
 {
     // The texture is uploaded before the list opens, so the upload is not recorded.
-    const unsigned texture = loadTexture(imagePath);
+    float visible[4];
+    const unsigned texture = loadTexture(imagePath, visible);
+    const Picture picture{texture, visible[0], visible[1], visible[2], visible[3]};
     if (textureOut)
         *textureOut = texture;
 
@@ -41,17 +43,17 @@ int Sprite::build(const char* imagePath, unsigned* textureOut)
     glEnd();
     glEndList();
     if (list != 0)
-        spriteTextures()[static_cast<int>(list)] = texture;
+        spritePictures()[static_cast<int>(list)] = picture;
     return static_cast<int>(list);
 }
 
-bool Sprite::textureOf(int list, unsigned* textureOut)
+bool Sprite::pictureOf(int list, Picture* pictureOut)
 {
-    const auto& textures = spriteTextures();
-    const auto found = textures.find(list);
-    if (found == textures.end())
+    const auto& pictures = spritePictures();
+    const auto found = pictures.find(list);
+    if (found == pictures.end())
         return false;
-    *textureOut = found->second;
+    *pictureOut = found->second;
     return true;
 }
 

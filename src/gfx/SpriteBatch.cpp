@@ -18,9 +18,7 @@ void SpriteBatch::add(int list, const float* rgba, float x, float y, float sx, f
         callList(list, rgba, x, y, nullptr, sx, sy);
         return;
     }
-    const float hx = 0.5f * sx;
-    const float hy = 0.5f * sy;
-    quad(rgba, x, y, hx, 0.0f, 0.0f, hy);
+    quad(rgba, x, y, sx, 0.0f, 0.0f, sy);
 }
 
 void SpriteBatch::addTurned(int list, const float* rgba, float x, float y, float degrees, float sx, float sy)
@@ -32,9 +30,7 @@ void SpriteBatch::addTurned(int list, const float* rgba, float x, float y, float
     // The sine and cosine GL's own rotation takes, in the same precision.
     const float s = std::sin(static_cast<float>(degrees * degreesToRadians));
     const float c = std::cos(static_cast<float>(degrees * degreesToRadians));
-    const float hx = 0.5f * sx;
-    const float hy = 0.5f * sy;
-    quad(rgba, x, y, c * hx, s * hx, -s * hy, c * hy);
+    quad(rgba, x, y, c * sx, s * sx, -s * sy, c * sy);
 }
 
 void SpriteBatch::finish()
@@ -48,11 +44,12 @@ bool SpriteBatch::openFor(int list)
 {
     if (open && list == openList)
         return true;
-    unsigned texture = 0;
-    if (!Sprite::textureOf(list, &texture))
+    Sprite::Picture found;
+    if (!Sprite::pictureOf(list, &found))
         return false;
     finish();
-    glBindTexture(GL_TEXTURE_2D, texture);
+    picture = found;
+    glBindTexture(GL_TEXTURE_2D, picture.texture);
     glBegin(GL_QUADS);
     glNormal3f(0.0f, 0.0f, 1.0f);
     open = true;
@@ -73,17 +70,22 @@ void SpriteBatch::callList(int list, const float* rgba, float x, float y, const 
     glPopMatrix();
 }
 
-void SpriteBatch::quad(const float* rgba, float x, float y, float ax, float ay, float bx, float by)
+void SpriteBatch::quad(const float* rgba, float x, float y, float ax, float ay, float bx, float by) const
 {
+    // A picture point (s, t) lies at (s - 1/2) of the first axis and (1/2 - t) of the
+    // second from the centre: t = 0 is the picture's top row.
+    const float left = picture.left - 0.5f;
+    const float right = picture.right - 0.5f;
+    const float top = 0.5f - picture.top;
+    const float bottom = 0.5f - picture.bottom;
     glColor4fv(rgba);
-    // The sprite's own corners and picture corners: counter-clockwise from the lower left,
-    // t = 0 the picture's top row.
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex2f(x - ax - bx, y - ay - by);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex2f(x + ax - bx, y + ay - by);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex2f(x + ax + bx, y + ay + by);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(x - ax + bx, y - ay + by);
+    // Counter-clockwise from the lower left, as the sprite's own square.
+    glTexCoord2f(picture.left, picture.bottom);
+    glVertex2f(x + left * ax + bottom * bx, y + left * ay + bottom * by);
+    glTexCoord2f(picture.right, picture.bottom);
+    glVertex2f(x + right * ax + bottom * bx, y + right * ay + bottom * by);
+    glTexCoord2f(picture.right, picture.top);
+    glVertex2f(x + right * ax + top * bx, y + right * ay + top * by);
+    glTexCoord2f(picture.left, picture.top);
+    glVertex2f(x + left * ax + top * bx, y + left * ay + top * by);
 }
