@@ -1,6 +1,7 @@
 // The cost of one play frame at 800 x 800: the update (tower, 100 free balls, camera,
-// popups) and the full drawing, with the buffers swapped, for a tower of 10 and of 100
-// nodes, against an empty frame (clear and swap only) drawn in the same run. The counters
+// popups) and the full drawing, with the buffers swapped, for the standing towers of 10,
+// 100 and 400 nodes of the scene benchmark (tests/StandingTowers.h) seen whole, against an
+// empty frame (clear and swap only) drawn in the same run. The counters
 // `x_empty` (wall clock) and `x_empty_cpu` (the process's CPU time) give the play frame in
 // empty frames. The update alone is measured too, to tell the simulation from the drawing.
 //
@@ -23,7 +24,7 @@
 #include <cmath>
 
 // The test helpers' world builders serve the benchmark as they are.
-#include "../tests/WorldFixture.h"
+#include "../tests/StandingTowers.h"
 #include "app/Camera.h"
 #include "app/Game.h"
 #include "app/TowerBuilder.h"
@@ -70,45 +71,22 @@ void emptyFrame()
     waitForScreen();
 }
 
-// The start-up tower, then a ladder of triangles up from its top edge: every new node is
-// joined to the two before it at their present distance, as the player's springs are.
-void buildTower(int nodes)
+// The standing tower of about `nodes` nodes.
+standing::Shape towerOf(int nodes)
 {
-    testworld::clear();
-    Game::addStartupMasses();
-    Game::addStartupSprings();
-    Mass* below[2] = {towerMasses.elements[1], towerMasses.elements[2]};
-    for (int i = towerMasses.count(); i < nodes; ++i) {
-        Mass* m = testworld::addMass((i % 2) ? 1.0f : -1.0f, below[1]->y + 0.9f);
-        for (Mass* end : below)
-            testworld::addSpring(end, m, TowerBuilder::builtStiffness);
-        below[0] = below[1];
-        below[1] = m;
-    }
+    if (nodes <= 10)
+        return standing::smallTower;
+    return nodes <= 100 ? standing::mediumTower : standing::largeTower;
 }
 
-// The view a player would choose: centred on the tower and far enough to see all of it.
-void frameTheTower()
-{
-    Camera& camera = Camera::instance();
-    const float top = towerMasses.height;
-    camera.offsetX = 0.0;
-    camera.offsetY = -std::max(5.0, top * 0.5 + 1.0);
-    camera.offsetZ = -std::max(5.0, top * 0.5 + 2.0);
-    camera.scrollX = 0.0f;
-    camera.scrollY = 0.0f;
-}
-
-// A fresh tower of `nodes`, the swarm grown and the balls landed, in view.
+// A fresh standing tower, the swarm grown and the balls landed, in view.
 void setUpPlay(int nodes)
 {
     seedRandom(20240607);
-    buildTower(nodes);
-    for (double t = 0.0; t < settleSeconds; t += frameTime) {
-        Game::instance().update(static_cast<float>(frameTime));
-        towerSprings.measureAll();
-    }
-    frameTheTower();
+    standing::build(towerOf(nodes));
+    standing::settle(frameTime, settleSeconds);
+    // The view a player would choose: far enough to see all of the tower.
+    standing::viewWhole();
 }
 
 void BM_EmptyFrame(benchmark::State& state)
@@ -160,8 +138,8 @@ void BM_PlayUpdate(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
-BENCHMARK(BM_PlayFrame)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
-BENCHMARK(BM_PlayUpdate)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PlayFrame)->Arg(10)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_PlayUpdate)->Arg(10)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {

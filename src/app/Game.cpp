@@ -57,7 +57,6 @@ bool Game::init()
     Scenery& scenery = Scenery::instance();
     scenery.load();
     setWorldBounds();
-    SoundBank::instance().init();
     towerMasses.loadSprite();
     addStartupMasses();
     towerSprings.loadSprite();
@@ -66,7 +65,7 @@ bool Game::init()
     CloudLayer::instance().loadSprite();
     HeightMarker::instance().loadSprite();
     Font::instance().load(fontPath, fontHeight);
-    SoundBank::instance().playStream(0);
+    soundStarted = false;
     gameState = Title;
     started = true;
     return true;
@@ -178,6 +177,14 @@ void Game::drawFrame(bool advance)
 
     glutSwapBuffers();
     glPopMatrix();
+
+    // The sounds are decoded once the first picture is on the screen: the title shows
+    // sooner, its music starts a moment later, and no sound is asked for before then.
+    if (!soundStarted) {
+        soundStarted = true;
+        SoundBank::instance().init();
+        SoundBank::instance().playStream(0);
+    }
 }
 
 void Game::drawPlay()

@@ -21,7 +21,8 @@ public:
 
     static Game& instance();
 
-    // Start-up: GL state, scenery, sound, the start-up tower, font and music.
+    // Start-up: GL state, scenery, the start-up tower and font; the sounds and the music
+    // follow the first frame.
     bool init();
     // What init does to the world, without GL, sound or GLUT: the scenery's bounds, the
     // start-up tower and the tower the balls climb. For a replay checked without a window.
@@ -57,6 +58,7 @@ public:
     std::uint32_t frameMs = 0;   // whole milliseconds since the previous frame
     double dt = 0.0;             // seconds since the previous frame
     bool started = false;        // the per-frame update runs once start-up is done
+    bool soundStarted = true;    // the sounds are loaded and the music plays (after frame 1)
 
 private:
     Game();

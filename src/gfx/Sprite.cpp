@@ -2,12 +2,27 @@
 
 #include <GL/gl.h>
 
+#include <unordered_map>
+
 #include "gfx/Texture.h"
+
+namespace {
+
+// The texture of every sprite built so far, by display list.
+std::unordered_map<int, Sprite::Picture>& spritePictures()
+{
+    static auto* pictures = new std::unordered_map<int, Sprite::Picture>();
+    return *pictures;
+}
+
+}  // namespace
 
 int Sprite::build(const char* imagePath, unsigned* textureOut)
 {
     // The texture is uploaded before the list opens, so the upload is not recorded.
-    const unsigned texture = loadTexture(imagePath);
+    float visible[4];
+    const unsigned texture = loadTexture(imagePath, visible);
+    const Picture picture{texture, visible[0], visible[1], visible[2], visible[3]};
     if (textureOut)
         *textureOut = texture;
 
@@ -27,7 +42,19 @@ int Sprite::build(const char* imagePath, unsigned* textureOut)
     glVertex2f(-0.5f, 0.5f);
     glEnd();
     glEndList();
+    if (list != 0)
+        spritePictures()[static_cast<int>(list)] = picture;
     return static_cast<int>(list);
+}
+
+bool Sprite::pictureOf(int list, Picture* pictureOut)
+{
+    const auto& pictures = spritePictures();
+    const auto found = pictures.find(list);
+    if (found == pictures.end())
+        return false;
+    *pictureOut = found->second;
+    return true;
 }
 
 void Sprite::beginBatch()

@@ -5,6 +5,7 @@
 
 #include "app/Game.h"
 #include "gfx/Sprite.h"
+#include "gfx/SpriteBatch.h"
 #include "physics/DudeSwarm.h"
 #include "physics/MassDude.h"
 
@@ -16,24 +17,22 @@ void DudeSwarm::loadSprites(EntityList<Mass>& masses, EntityList<Spring>& spring
     selectorSprite = Sprite::build("./res/images/selector.tga");
 }
 
-void MassDude::draw()
+void MassDude::drawIn(SpriteBatch& batch)
 {
     if (hidden)
         return;
-    glColor4f(tint, tint, tint, opacity);
-    glPushMatrix();
-    glTranslatef(x, y, 0.0f);
+    const float colour[4] = {tint, tint, tint, opacity};
     // Taller and narrower by the same factor, so the ball keeps its area.
-    glScalef(2.0f * radius * scale / stretch, 2.0f * radius * scale * stretch, 1.0f);
-    glCallList(sprite);
-    glPopMatrix();
+    batch.add(sprite, colour, x, y, 2.0f * radius * scale / stretch, 2.0f * radius * scale * stretch);
 }
 
 void DudeSwarm::draw()
 {
     Sprite::beginBatch();
+    SpriteBatch batch;
     for (MassDude* ball : dudes)
-        ball->draw();
+        ball->drawIn(batch);
+    batch.finish();
     if (selected) {
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
         glPushMatrix();

@@ -1,5 +1,6 @@
 // Sprites and drawing of the two tower lists.
 #include "gfx/Sprite.h"
+#include "gfx/SpriteBatch.h"
 #include "physics/EntityList.h"
 
 namespace {
@@ -8,8 +9,10 @@ template <class T>
 void drawElements(const std::vector<T*>& elements)
 {
     Sprite::beginBatch();
+    SpriteBatch batch;
     for (T* element : elements)
-        element->draw();
+        element->drawIn(batch);
+    batch.finish();
     Sprite::endBatch();
 }
 

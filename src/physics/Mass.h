@@ -1,5 +1,7 @@
 #pragma once
 
+class SpriteBatch;
+
 // A point mass of the tower, drawn as a ball. The free balls (MassDude) derive from it.
 class Mass {
 public:
@@ -13,6 +15,8 @@ public:
     virtual void update(float dt);
     // Draws the mass as a black silhouette of its sprite; needs the sprite drawing state.
     virtual void draw();
+    // The same as one sprite of a batch: a list of masses is drawn in one run.
+    virtual void drawIn(SpriteBatch& batch);
     virtual void setX(float newX);
     virtual void setY(float newY);
 

@@ -27,7 +27,7 @@ public:
 
     void update(float dt) override;
     // Draws the ball squashed and stretched at constant area; needs the sprite state.
-    void draw() override;
+    void drawIn(SpriteBatch& batch) override;
 
     // Walks toward the target's x; true once there (the ball then sits on the target).
     bool walkToTarget(float dt);

@@ -1,6 +1,7 @@
 #pragma once
 
 class Mass;
+class SpriteBatch;
 
 // A link between two masses that pulls them toward its rest length. Springs never break.
 class Spring {
@@ -14,6 +15,8 @@ public:
     virtual void update(float dt);
     // Refreshes the cached geometry, then draws the spring as a band from end to end.
     virtual void draw();
+    // The same as one sprite of a batch: a list of springs is drawn in one run.
+    void drawIn(SpriteBatch& batch);
 
     // Sets both ends and refreshes the cached geometry.
     void attach(Mass* a, Mass* b);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gfx/SpriteBatch.h"
 #include "physics/Mass.h"
 #include "physics/MathHelpers.h"
 #include "physics/Spring.h"
@@ -23,19 +24,19 @@ float bandAngle(float dx, float dy)
 
 void Spring::draw()
 {
+    SpriteBatch batch;
+    drawIn(batch);
+}
+
+void Spring::drawIn(SpriteBatch& batch)
+{
     if (hidden)
         return;
-    glColor4f(0.0f, 0.0f, 0.0f, active ? 1.0f : 0.5f);
+    const float colour[4] = {0.0f, 0.0f, 0.0f, active ? 1.0f : 0.5f};
 
     // The force of the next step reads this geometry: drawing keeps it fresh.
     measure();
     const float angle = bandAngle(dx, dy);
     const float width = std::min(endA->radius, endB->radius);
-
-    glPushMatrix();
-    glTranslatef(endB->x + dx * 0.5f, endB->y + dy * 0.5f, 0.0f);
-    glRotatef(angle + 90.0f, 0.0f, 0.0f, 1.0f);
-    glScalef(2.0f * width, length, 1.0f);
-    glCallList(sprite);
-    glPopMatrix();
+    batch.addTurned(sprite, colour, endB->x + dx * 0.5f, endB->y + dy * 0.5f, angle + 90.0f, 2.0f * width, length);
 }

@@ -1,0 +1,81 @@
+// The frame benchmark's towers: grown through the building rules, they have the shape they
+// were meant to have and still stand after 30 s of play whether the frames are 1/120, 1/60
+// or 1/30 s long. A tower too weak to stand is reported as fallen.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "StandingTowers.h"
+#include "physics/MathHelpers.h"
+
+namespace {
+
+struct Case {
+    const char* name;
+    standing::Shape shape;
+    int springs;  // ground chain, two per node above, struts within the rows
+};
+
+const Case cases[] = {
+    {"10 nodes", standing::smallTower, 20},
+    {"100 nodes", standing::mediumTower, 283},
+    {"400 nodes", standing::largeTower, 1188},
+};
+
+const double frameTimes[] = {1.0 / 120, 1.0 / 60, 1.0 / 30};
+
+TEST(StandingTowerTest, GrowsThroughTheRulesIntoTheIntendedShape)
+{
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seedRandom(1);
+        standing::build(c.shape);
+        EXPECT_EQ(towerMasses.count(), standing::nodeCount(c.shape));
+        EXPECT_EQ(towerSprings.count(), c.springs);
+        // Every spring is a real one the rules allow: active, visible, no longer than a strut.
+        for (const Spring* s : towerSprings.elements) {
+            EXPECT_TRUE(s->active && !s->hidden);
+            EXPECT_LE(s->length, TowerBuilder::maxStrut);
+            EXPECT_NEAR(s->restLength, s->length, 1e-5f);
+        }
+        EXPECT_TRUE(swarm.dudes.empty());
+        EXPECT_TRUE(PopupList::instance().popups.empty());
+        float top = 0.0f;
+        for (const Mass* m : towerMasses.elements)
+            top = std::max(top, m->y);
+        EXPECT_NEAR(top, standing::builtHeight(c.shape), 1e-4f);
+    }
+}
+
+TEST(StandingTowerTest, StandsAtEveryFrameTime)
+{
+    for (const Case& c : cases) {
+        for (double frameTime : frameTimes) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(frameTime) + " s");
+            seedRandom(20240607);
+            standing::build(c.shape);
+            standing::settle(frameTime, 30.0);
+            EXPECT_TRUE(standing::stands(c.shape)) << towerMasses.height << " m";
+            EXPECT_EQ(swarm.dudes.size(), static_cast<size_t>(DudeSwarm::size));
+        }
+    }
+}
+
+TEST(StandingTowerTest, ATowerOfSoftSpringsIsSeenToFall)
+{
+    seedRandom(20240607);
+    standing::build(standing::smallTower);
+    for (Spring* s : towerSprings.elements)
+        s->stiffness = 3.0f;
+    standing::settle(1.0 / 60, 30.0);
+    EXPECT_FALSE(standing::stands(standing::smallTower)) << towerMasses.height << " m";
+}
+
+TEST(StandingTowerTest, RefusesShapesWithoutATop)
+{
+    EXPECT_THROW(standing::build({2, 2}), std::runtime_error);
+    EXPECT_THROW(standing::build({4, 5}), std::runtime_error);
+    EXPECT_THROW(standing::build({4, 1}), std::runtime_error);
+}
+
+}  // namespace
