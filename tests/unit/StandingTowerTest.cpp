@@ -24,7 +24,18 @@ const Case cases[] = {
 
 const double frameTimes[] = {1.0 / 120, 1.0 / 60, 1.0 / 30};
 
-TEST(StandingTowerTest, GrowsThroughTheRulesIntoTheIntendedShape)
+// Each case leaves its tower behind; the world is emptied after every test so that a
+// sanitizer build's leak check sees only what the game itself loses.
+class StandingTowerTest : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        testworld::clear();
+        PopupList::instance().popups.clear();
+    }
+};
+
+TEST_F(StandingTowerTest, GrowsThroughTheRulesIntoTheIntendedShape)
 {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -47,7 +58,7 @@ TEST(StandingTowerTest, GrowsThroughTheRulesIntoTheIntendedShape)
     }
 }
 
-TEST(StandingTowerTest, StandsAtEveryFrameTime)
+TEST_F(StandingTowerTest, StandsAtEveryFrameTime)
 {
     for (const Case& c : cases) {
         for (double frameTime : frameTimes) {
@@ -61,7 +72,7 @@ TEST(StandingTowerTest, StandsAtEveryFrameTime)
     }
 }
 
-TEST(StandingTowerTest, ATowerOfSoftSpringsIsSeenToFall)
+TEST_F(StandingTowerTest, ATowerOfSoftSpringsIsSeenToFall)
 {
     seedRandom(20240607);
     standing::build(standing::smallTower);
@@ -71,7 +82,7 @@ TEST(StandingTowerTest, ATowerOfSoftSpringsIsSeenToFall)
     EXPECT_FALSE(standing::stands(standing::smallTower)) << towerMasses.height << " m";
 }
 
-TEST(StandingTowerTest, RefusesShapesWithoutATop)
+TEST_F(StandingTowerTest, RefusesShapesWithoutATop)
 {
     EXPECT_THROW(standing::build({2, 2}), std::runtime_error);
     EXPECT_THROW(standing::build({4, 5}), std::runtime_error);
