@@ -143,19 +143,6 @@ void savePicture(const std::string& path)
     std::fclose(file);
 }
 
-// The HUD's two lines as the game prints them.
-void drawHudText()
-{
-    glPushMatrix();
-    glLoadIdentity();
-    glScalef(0.4f, 0.4f, 0.4f);
-    glColor4f(1.0f, 1.0f, 1.0f, 0.5f);
-    Font& font = Font::instance();
-    font.printScreen(10.0f, 767.0f, "Height: %.2f meters", static_cast<double>(towerMasses.height));
-    font.printScreen(10.0f, 734.0f, "Glurb Balls Used: %d", towerMasses.count());
-    glPopMatrix();
-}
-
 struct Layer {
     const char* name;
     std::function<void()> draw;
@@ -172,7 +159,7 @@ const Layer layers[] = {
      }},
     {"HUD", [] {
          HeightMarker::instance().draw();
-         drawHudText();
+         Game::instance().drawHud();
      }},
     {"popups", [] { PopupList::instance().drawAll(); }},
 };

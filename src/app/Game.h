@@ -60,6 +60,9 @@ public:
     bool started = false;        // the per-frame update runs once start-up is done
     bool soundStarted = true;    // the sounds are loaded and the music plays (after frame 1)
 
+    // The heads-up display's two lines; public so that a benchmark can time it alone.
+    void drawHud();
+
 private:
     Game();
     static void setWorldBounds();
@@ -68,7 +71,6 @@ private:
     // The screen, or a step of play (unless advance is false) and its scene, then the swap.
     void drawFrame(bool advance = true);
     void drawPlay();
-    void drawHud();
     // The tower and the free balls, advanced by one sub-step of dt seconds.
     void stepWorld(float dt);
 };
