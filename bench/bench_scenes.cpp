@@ -17,11 +17,6 @@
 // Options: --frames N (play frames per view, default 300), --screenshots DIR (one PPM
 // picture per scene and view, taken right after the set-up, before any measured frame: the
 // same pictures on every run, so the drawing of two builds can be compared).
-#include <GL/freeglut.h>
-// Xlib names a type Font as the game names its class; here Xlib's goes by another name.
-#define Font XlibFont
-#include <GL/glx.h>
-#undef Font
 #include <getopt.h>
 
 #include <algorithm>
@@ -34,6 +29,7 @@
 #include <vector>
 
 #include "../tests/StandingTowers.h"
+#include "FrameTiming.h"
 #include "app/Camera.h"
 #include "app/Game.h"
 #include "gfx/CloudLayer.h"
@@ -62,42 +58,7 @@ const Scene scenes[] = {
     {"400 nodes", standing::largeTower},
 };
 
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// A swap hands the picture to the X server and returns before the server has taken it, so
-// the next frame would pay for this one's transfer. Waiting for the server charges every
-// frame with its own.
-void waitForScreen()
-{
-    glFinish();
-    XSync(glXGetCurrentDisplay(), False);
-}
-
-double emptyFrame()
-{
-    const auto start = Clock::now();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glutSwapBuffers();
-    waitForScreen();
-    return msSince(start);
-}
-
-double quantile(std::vector<double> values, double q)
-{
-    std::sort(values.begin(), values.end());
-    const auto i = static_cast<std::size_t>(q * static_cast<double>(values.size() - 1) + 0.5);
-    return values[i];
-}
-
-double median(const std::vector<double>& values)
-{
-    return quantile(values, 0.5);
-}
+using namespace frametiming;
 
 struct View {
     const char* name;
