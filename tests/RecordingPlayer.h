@@ -19,11 +19,13 @@ public:
     void frame(double dt) override
     {
         const auto ms = static_cast<std::uint32_t>(std::lround(dt * 1000.0));
-        Game::instance().step(ms * 0.001);
+        advance(ms * 0.001);
         recorder.frame(ms);
         ++tally.frames;
         tally.gameTime += ms * 0.001;
     }
+    // The game's frame of that many seconds: stepped as drawing would leave the world.
+    virtual void advance(double seconds) { Game::instance().step(seconds); }
     void mouse(int button, int state, int x, int y) override
     {
         recorder.mouse(button, state, x, y);

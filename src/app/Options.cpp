@@ -203,7 +203,12 @@ std::string Options::screenError(int screenWidth, int screenHeight) const
            " (what this screen holds), not '" + std::to_string(size) + "'";
 }
 
+const char* Options::version()
+{
+    return QUORBEL_VERSION;
+}
+
 std::string Options::versionLine()
 {
-    return std::string("quorbel ") + QUORBEL_VERSION;
+    return std::string("quorbel ") + version();
 }

@@ -27,6 +27,8 @@ public:
     // The error for a --size larger than a screen of width x height pixels holds, or ""
     // when the window fits (or no size was given).
     std::string screenError(int screenWidth, int screenHeight) const;
+    // The game's version, "1.0.0": what --version shows and a recording carries.
+    static const char* version();
     // "quorbel 1.0.0".
     static std::string versionLine();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Camera.h"
+
 // The window as the window manager grants it, and the square inside it that shows the
 // game. The game draws, and reads the pointer, in its own 800 x 800 units; a window of any
 // other size shows them in the largest square that fits, centred and scaled, with plain
@@ -7,7 +9,7 @@
 // once, and asks for nothing while it is fullscreen.
 class Viewport {
 public:
-    static constexpr int gameSide = 800;  // the game's own side, in its units
+    static constexpr int gameSide = Camera::windowSize;  // the game's own side, in its units
 
     // A square in window pixels, measured from the window's top-left corner.
     struct Square {

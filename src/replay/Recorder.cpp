@@ -4,12 +4,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/Options.h"
 #include "replay/ReplayFormat.h"
 #include "replay/WorldDigest.h"
-
-#ifndef QUORBEL_VERSION
-#define QUORBEL_VERSION "unknown"
-#endif
 
 Recorder::~Recorder()
 {
@@ -32,7 +29,7 @@ bool Recorder::open(const std::string& filePath, std::uint32_t seed)
     lastY = 0;
     buffer.clear();
     frameEnd = 0;
-    ReplayFormat::putHeader(buffer, QUORBEL_VERSION, seed);
+    ReplayFormat::putHeader(buffer, Options::version(), seed);
     flush();
     return file != nullptr;
 }

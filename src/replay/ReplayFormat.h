@@ -16,7 +16,6 @@ public:
     static constexpr int maxButton = 31;                  // GLUT numbers X buttons 1..32 from 0
     static constexpr int maxPosition = 32767;             // pointer units either side of the view's corner
     static constexpr int maxEventsPerFrame = 65536;
-    static constexpr int viewUnits = 800;                 // the view's side in pointer units
 
     // Record tags. 0x00..0x3f is a whole frame of that many milliseconds; 0x80..0xff is a
     // short pointer move (bit 6: a button held; bits 0..5: dx + 32; next byte: dy + 128).

@@ -8,15 +8,12 @@
 #include "app/Camera.h"
 #include "app/Game.h"
 #include "app/Input.h"
+#include "app/Options.h"
 #include "physics/DudeSwarm.h"
 #include "physics/EntityList.h"
 #include "physics/MathHelpers.h"
 #include "replay/ReplayFormat.h"
 #include "replay/WorldDigest.h"
-
-#ifndef QUORBEL_VERSION
-#define QUORBEL_VERSION "unknown"
-#endif
 
 namespace {
 
@@ -67,8 +64,8 @@ int ReplayPlayer::runHeadless(std::FILE* out, std::FILE* err)
 {
     errors = err;
     // The view the recorded pointer positions are in; the window's reshape sets the same.
-    Camera::instance().windowWidth = ReplayFormat::viewUnits;
-    Camera::instance().windowHeight = ReplayFormat::viewUnits;
+    Camera::instance().windowWidth = Camera::windowSize;
+    Camera::instance().windowHeight = Camera::windowSize;
     seedRandom(seed());
     Game::instance().initHeadless();
     havePending = load();
@@ -196,7 +193,7 @@ void ReplayPlayer::reportDivergence() const
     char text[160];
     std::snprintf(text, sizeof text, "replay diverged at frame %ld (game time %.3f s)", frames, gameMs / 1000.0);
     report(text);
-    if (reader->gameVersion != QUORBEL_VERSION)
-        report("it was recorded by quorbel " + reader->gameVersion + " and this is quorbel " + QUORBEL_VERSION +
+    if (reader->gameVersion != Options::version())
+        report("it was recorded by quorbel " + reader->gameVersion + " and this is quorbel " + Options::version() +
                ": a recording replays exactly only in the version that made it");
 }

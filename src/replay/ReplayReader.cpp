@@ -71,6 +71,14 @@ ReplayReader::Fetch ReplayReader::delta(int& coordinate)
     return Fetched;
 }
 
+ReplayReader::Fetch ReplayReader::position(ReplayEvent& e)
+{
+    Fetch f = delta(e.x);
+    if (f == Fetched)
+        f = delta(e.y);
+    return f;
+}
+
 ReplayReader::Result ReplayReader::fail(const std::string& what)
 {
     message = what;
@@ -208,14 +216,10 @@ bool ReplayReader::event(int tag, Frame& frame, Result& stop)
             return stopWith(stop, failAt(at, "a mouse button in state " + std::to_string(e.state) +
                                                  " (0 down, 1 up)"));
         if (f == Fetched)
-            f = delta(e.x);
-        if (f == Fetched)
-            f = delta(e.y);
+            f = position(e);
     } else if (tag == ReplayFormat::tagMotion || tag == ReplayFormat::tagPassive) {
         e.kind = tag == ReplayFormat::tagMotion ? ReplayEvent::Motion : ReplayEvent::PassiveMotion;
-        f = delta(e.x);
-        if (f == Fetched)
-            f = delta(e.y);
+        f = position(e);
     } else if (tag >= ReplayFormat::tagKey && tag <= ReplayFormat::tagSpecialUp) {
         e.kind = static_cast<ReplayEvent::Kind>(ReplayEvent::Key + (tag - ReplayFormat::tagKey));
         f = byte(e.code);
@@ -224,9 +228,7 @@ bool ReplayReader::event(int tag, Frame& frame, Result& stop)
             return stopWith(stop, failAt(at, "an event for special key " + std::to_string(e.code) +
                                                  ", which does not exist"));
         if (f == Fetched)
-            f = delta(e.x);
-        if (f == Fetched)
-            f = delta(e.y);
+            f = position(e);
     } else {
         return stopWith(stop, failAt(at, "an unknown record " + hex(tag)));
     }

@@ -51,6 +51,8 @@ private:
     Fetch little(std::uint64_t& value, int bytes);
     Fetch varint(std::uint64_t& value);
     Fetch delta(int& coordinate);
+    // The event's pointer position: x then y, each a delta from the last event's.
+    Fetch position(ReplayEvent& e);
     // Reads one event into frame; false with stop set when the file is cut or wrong.
     bool event(int tag, Frame& frame, Result& stop);
     static bool stopWith(Result& stop, Result why);

@@ -391,15 +391,20 @@ game_to_title()
     poll 30 shows "$TITLE_REF" "$INSTRUCTIONS_REF" || fail "$1: no title screen: $LAST_MATCH"
 }
 
+# matches PICTURE REFERENCE OTHER: PICTURE matches REFERENCE closely and OTHER clearly less.
+matches()
+{
+    local near far
+    near=$(rmse "$1" "$2")
+    far=$(rmse "$1" "$3")
+    LAST_MATCH="rmse $near to $(basename "$2"), $far to $(basename "$3")"
+    fcheck "$near < 0.08 && $far > $near * 2"
+}
+
 # shows REFERENCE OTHER: the window matches REFERENCE closely and OTHER clearly less.
 shows()
 {
-    local now near far
-    now=$(shot showing)
-    near=$(rmse "$now" "$1")
-    far=$(rmse "$now" "$2")
-    LAST_MATCH="rmse $near to $(basename "$1"), $far to $(basename "$2")"
-    fcheck "$near < 0.08 && $far > $near * 2"
+    matches "$(shot showing)" "$1" "$2"
 }
 
 # animates: two shots 0.3 s apart differ (play moves; the title and instructions do not).

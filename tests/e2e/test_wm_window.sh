@@ -41,13 +41,8 @@ square_shot()
 # square_shows REFERENCE OTHER: the square, scaled, matches REFERENCE and not OTHER.
 square_shows()
 {
-    local now near far
     square
-    now=$(square_shot square)
-    near=$(rmse "$now" "$1")
-    far=$(rmse "$now" "$2")
-    LAST_MATCH="rmse $near to $(basename "$1"), $far to $(basename "$2")"
-    fcheck "$near < 0.08 && $far > $near * 2"
+    matches "$(square_shot square)" "$1" "$2"
 }
 
 # bars_dark: the bars beside the square (if any) are plain dark.

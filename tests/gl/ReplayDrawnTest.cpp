@@ -22,14 +22,7 @@ const double seconds = 20.0;  // of game time; every frame is drawn
 class DrawingPlayer : public scripted::RecordingPlayer {
 public:
     explicit DrawingPlayer(Recorder& r) : RecordingPlayer(99, r) {}
-    void frame(double dt) override
-    {
-        const auto ms = static_cast<std::uint32_t>(std::lround(dt * 1000.0));
-        Game::instance().frame(ms * 0.001);
-        recorder.frame(ms);
-        ++tally.frames;
-        tally.gameTime += ms * 0.001;
-    }
+    void advance(double frameTime) override { Game::instance().frame(frameTime); }
 };
 
 TEST(ReplayDrawnTest, AGameDrawnInTheWindowReplaysHeadlessToEveryDigest)
