@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cmath>
 
 // The test helpers' world builders serve the benchmark as they are.
@@ -148,8 +149,7 @@ int main(int argc, char** argv)
     glutInitWindowSize(Camera::windowSize, Camera::windowSize);
     glutCreateWindow("Quorbel! frame benchmark");
     // The game's own start-up: GL state, pictures, sound (silent without a device), font.
-    if (!Game::instance().init())
-        return 1;
+    Game::instance().init(GameSettings{static_cast<std::uint32_t>(std::time(nullptr))});
     Camera::instance().reshape(Camera::windowSize, Camera::windowSize);
     gameState = Playing;
 

@@ -21,10 +21,8 @@ const double hour = 3600.0;
 
 void freshGame()
 {
-    testworld::clear();
     testplay::freshPlay();
-    gameState = Title;
-    swarm.spawned = 0;
+    Game::instance().reset();
 }
 
 // Records the hour once per process; returns the file's path.
@@ -38,9 +36,8 @@ const std::string& hourRecording()
     if (fd >= 0)
         close(fd);
     path = pattern;
-    freshGame();
-    seedRandom(20240607);
-    Game::instance().initHeadless();
+    testplay::freshPlay();
+    Game::instance().start(GameSettings{20240607});
     Recorder recorder;
     recorder.open(path, 20240607);
     scripted::RecordingPlayer player(7654321, recorder);

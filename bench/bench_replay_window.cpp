@@ -143,13 +143,11 @@ int main(int argc, char** argv)
     }
 
     // The window the game opens for a replay, at its usual size.
-    seedRandom(player.seed());
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_DEPTH);
     Viewport::instance().setWantedSide(Camera::windowSize);
     glutInitWindowSize(Camera::windowSize, Camera::windowSize);
     glutCreateWindow("Quorbel! replay benchmark");
-    if (!Game::instance().init())
-        return 1;
+    Game::instance().init(player.settings());
     Camera::instance().reshape(Camera::windowSize, Camera::windowSize);
 
     // The replay's first display only starts its clock and draws the title as it stands;

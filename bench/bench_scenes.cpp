@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -255,8 +256,7 @@ int main(int argc, char** argv)
     glutInitWindowSize(Camera::windowSize, Camera::windowSize);
     glutCreateWindow("Quorbel! scene benchmark");
     // The game's own start-up: GL state, pictures, sound (silent without a device), font.
-    if (!Game::instance().init())
-        return 1;
+    Game::instance().init(GameSettings{static_cast<std::uint32_t>(std::time(nullptr))});
     Camera::instance().reshape(Camera::windowSize, Camera::windowSize);
 
     std::printf("%-10s %-6s %9s %9s %9s %7s %9s %8s\n", "scene", "view", "height", "median", "p99", "empty",

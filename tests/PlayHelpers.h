@@ -7,6 +7,7 @@
 
 #include "app/Camera.h"
 #include "app/Game.h"
+#include "app/GameEvents.h"
 #include "app/Input.h"
 #include "app/TowerBuilder.h"
 #include "text/PopupList.h"
@@ -36,29 +37,19 @@ inline void freshCamera()
     Camera& camera = Camera::instance();
     camera.windowWidth = 800;
     camera.windowHeight = 800;
-    camera.fovY = 90.0;
-    camera.offsetX = 0.0;
-    camera.offsetY = -5.0;
-    camera.offsetZ = -5.0;
-    camera.scrollX = 0.0f;
-    camera.scrollY = 0.0f;
+    camera.reset();
 }
 
-// No ball held, all buttons up, the pointer at the origin, no popups, in play. The tower
-// lists must be cleared as well (the previews belong to the springs).
+// No ball held, all buttons up, the pointer at the origin, no popups or events waiting,
+// in play. The tower lists must be cleared as well (the previews belong to the springs).
 inline void freshPlay()
 {
     TowerBuilder& builder = TowerBuilder::instance();
     builder.heldDude = nullptr;
     builder.previewSpring1 = nullptr;
     builder.previewSpring2 = nullptr;
-    Input& input = Input::instance();
-    input.worldX = 0.0f;
-    input.worldY = 0.0f;
-    input.screenX = 0.0f;
-    input.screenY = 0.0f;
-    for (auto& state : input.buttonState)
-        state = 1;
+    Input::instance().reset();
+    GameEvents::instance().clear();
     PopupList::instance().popups.clear();
     freshCamera();
     gameState = Playing;

@@ -1,7 +1,7 @@
 #pragma once
 
 // The scripted player of the soak test, recording: it plays as the window does under
-// --record, every input handed to the recorder and then to Input, every frame of whole
+// --record, every input handed through the session to the recorder and then to Input, every frame of whole
 // milliseconds (as GLUT's clock measures them) stepped as drawing would, then recorded.
 #include <cmath>
 #include <cstdint>
@@ -14,39 +14,18 @@ namespace scripted {
 
 class RecordingPlayer : public ScriptedPlayer {
 public:
-    RecordingPlayer(unsigned seed, Recorder& r) : ScriptedPlayer(seed), recorder(r) {}
+    RecordingPlayer(unsigned seed, Recorder& r) : ScriptedPlayer(seed), recorder(r) { session.recorder = &r; }
 
     void frame(double dt) override
     {
         const auto ms = static_cast<std::uint32_t>(std::lround(dt * 1000.0));
         advance(ms * 0.001);
-        recorder.frame(ms);
+        session.frameDone(ms);
         ++tally.frames;
         tally.gameTime += ms * 0.001;
     }
     // The game's frame of that many seconds: stepped as drawing would leave the world.
     virtual void advance(double seconds) { Game::instance().step(seconds); }
-    void mouse(int button, int state, int x, int y) override
-    {
-        recorder.mouse(button, state, x, y);
-        ScriptedPlayer::mouse(button, state, x, y);
-    }
-    void motion(int x, int y) override
-    {
-        recorder.motion(x, y);
-        ScriptedPlayer::motion(x, y);
-    }
-    void passive(int x, int y) override
-    {
-        recorder.passiveMotion(x, y);
-        ScriptedPlayer::passive(x, y);
-    }
-    void keyPress(unsigned char key, int x, int y) override
-    {
-        recorder.key(key, x, y);
-        ScriptedPlayer::keyPress(key, x, y);
-    }
-
     // Through the title and the instructions with a click each, a frame of each shown,
     // and the pointer to the middle of the view.
     void startPlaying()

@@ -26,6 +26,7 @@
 #include "replay/ReplayEvent.h"
 #include "replay/ReplayFormat.h"
 #include "replay/ReplayPlayer.h"
+#include "replay/Session.h"
 #include "replay/WorldDigest.h"
 
 namespace testreplay {
@@ -39,19 +40,15 @@ inline std::string gameVersion()
 // An empty world, the camera of a new game, all buttons up, on the title screen.
 inline void freshGame()
 {
-    testworld::clear();
     testplay::freshPlay();
-    gameState = Title;
-    swarm.spawned = 0;
-    Game::instance().dt = 0.0;
+    Game::instance().reset();
 }
 
 // The world a replay starts from: the start-up tower, seeded helpers, on the title.
 inline void startGame(std::uint32_t seed)
 {
-    freshGame();
-    seedRandom(seed);
-    Game::instance().initHeadless();
+    testplay::freshPlay();
+    Game::instance().start(GameSettings{seed});
 }
 
 // A folder of its own under the test's temporary folder.
@@ -157,40 +154,18 @@ inline ReplayEvent keyEvent(unsigned char key, int x, int y)
 // Input; each frame stepped, then recorded) and returns the final world's digest.
 inline std::uint64_t play(const std::vector<Step>& steps, Recorder* recorder)
 {
-    Input& input = Input::instance();
+    Session session;
+    session.recorder = recorder;
     for (const Step& step : steps) {
         std::vector<ReplayEvent> events = step.events;
         if (step.grab) {
             const std::vector<ReplayEvent> grab = grabEvents();
             events.insert(events.begin(), grab.begin(), grab.end());
         }
-        for (const ReplayEvent& e : events) {
-            switch (e.kind) {
-            case ReplayEvent::Mouse:
-                if (recorder)
-                    recorder->mouse(e.code, e.state, e.x, e.y);
-                input.onMouse(e.code, e.state, e.x, e.y);
-                break;
-            case ReplayEvent::Motion:
-                if (recorder)
-                    recorder->motion(e.x, e.y);
-                input.onMotion(e.x, e.y);
-                break;
-            case ReplayEvent::PassiveMotion:
-                if (recorder)
-                    recorder->passiveMotion(e.x, e.y);
-                input.onPassiveMotion(e.x, e.y);
-                break;
-            default:
-                if (recorder)
-                    recorder->key(static_cast<unsigned char>(e.code), e.x, e.y);
-                input.onKey(static_cast<unsigned char>(e.code), e.x, e.y);
-                break;
-            }
-        }
+        for (const ReplayEvent& e : events)
+            session.handle(e);
         Game::instance().step(step.ms * 0.001);
-        if (recorder)
-            recorder->frame(step.ms);
+        session.frameDone(step.ms);
     }
     return WorldDigest::compute();
 }

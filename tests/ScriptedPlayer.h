@@ -21,6 +21,7 @@
 #include "physics/DudeSwarm.h"
 #include "physics/EntityList.h"
 #include "physics/MathHelpers.h"
+#include "replay/Session.h"
 
 namespace scripted {
 
@@ -106,11 +107,13 @@ public:
     // in tally (frames, gameTime, simulated) and may set fault to stop the play.
     virtual void frame(double dt) = 0;
 
-    // The input as GLUT's callbacks hand it to the game.
-    virtual void mouse(int button, int state, int x, int y) { Input::instance().onMouse(button, state, x, y); }
-    virtual void motion(int x, int y) { Input::instance().onMotion(x, y); }
-    virtual void passive(int x, int y) { Input::instance().onPassiveMotion(x, y); }
-    virtual void keyPress(unsigned char key, int x, int y) { Input::instance().onKey(key, x, y); }
+    // The input as GLUT's callbacks hand it to the game: one event each, into the session.
+    void mouse(int button, int state, int x, int y) { session.handle({ReplayEvent::Mouse, button, state, x, y}); }
+    void motion(int x, int y) { session.handle({ReplayEvent::Motion, 0, 0, x, y}); }
+    void passive(int x, int y) { session.handle({ReplayEvent::PassiveMotion, 0, 0, x, y}); }
+    void keyPress(unsigned char key, int x, int y) { session.handle({ReplayEvent::Key, key, 0, x, y}); }
+
+    Session session;  // where the player's input enters the game
 
     // A frame time as a real machine delivers them: mostly 60 Hz, sometimes slower or
     // faster, now and then a hiccup of a few tenths of a second.

@@ -10,18 +10,12 @@ namespace testworld {
 
 inline void clear()
 {
-    for (Spring* s : towerSprings.elements)
-        delete s;
-    towerSprings.elements.clear();
-    for (Mass* m : towerMasses.elements)
-        delete m;
-    towerMasses.elements.clear();
-    towerMasses.height = 0.0f;
-    for (MassDude* d : swarm.dudes)
-        delete d;
-    swarm.dudes.clear();
-    swarm.selected = nullptr;
-    swarm.selectorAngle = 0.0f;
+    towerSprings.clear();
+    towerMasses.clear();
+    // The swarm as a new game has it, except for its count of balls made so far.
+    const long spawned = swarm.spawned;
+    swarm.clear();
+    swarm.spawned = spawned;
 }
 
 inline Mass* addMass(float x, float y)

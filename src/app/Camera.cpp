@@ -1,14 +1,9 @@
 #include "app/Camera.h"
 
-#include <GL/freeglut.h>
-#include <GL/glu.h>
-
 #include <algorithm>
 #include <cmath>
 
-#include "app/Viewport.h"
-#include "gfx/HeightMarker.h"
-#include "gfx/Scenery.h"
+#include "physics/Mass.h"
 #include "physics/MathHelpers.h"
 
 namespace {
@@ -28,27 +23,14 @@ Camera& Camera::instance()
     return *camera;
 }
 
-void Camera::reshape(int width, int height)
+void Camera::reset()
 {
-    // Whatever the window's size, the game sees 800 x 800 units drawn into the square.
-    Viewport& viewport = Viewport::instance();
-    const int askFor = viewport.resize(width, height);
-    windowWidth = windowSize;
-    windowHeight = windowSize;
-    viewport.applyViewport();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(fovY, 1.0, nearPlane, farPlane);
-    glMatrixMode(GL_MODELVIEW);
-    apply();
-    if (askFor > 0)
-        glutReshapeWindow(askFor, askFor);
-}
-
-void Camera::apply()
-{
-    glLoadIdentity();
-    glTranslatef(static_cast<float>(offsetX), static_cast<float>(offsetY), static_cast<float>(offsetZ));
+    fovY = 90.0;
+    offsetX = 0.0;
+    offsetY = -5.0;
+    offsetZ = -5.0;
+    scrollX = 0.0f;
+    scrollY = 0.0f;
 }
 
 void Camera::move(double dx, double dy, double dz)
@@ -71,13 +53,12 @@ void Camera::update(float dt)
     const float h = static_cast<float>(halfExtent());
 
     // The lower edge of the view never goes below the ground line.
-    const double ground = Scenery::instance().bottom;
+    const double ground = Mass::ground;
     if (cy < ground + h)
         cy = ground + h;
 
-    HeightMarker& marker = HeightMarker::instance();
-    marker.cornerX = static_cast<float>(cx + h);
-    marker.cornerY = static_cast<float>(cy - h);
+    cornerX = static_cast<float>(cx + h);
+    cornerY = static_cast<float>(cy - h);
 
     offsetX = -cx;
     offsetY = -cy;

@@ -15,18 +15,21 @@ public:
 
     static Camera& instance();
 
-    // GLUT reshape: the view fills the largest centred square of the window, and a window
+    // The view of a new game: centred on (0, 5), 5 meters away, not scrolling. The window
+    // size stays what the window made it.
+    void reset();
+    // GLUT reshape (drawn by the window): the view fills the largest centred square of the window, and a window
     // of another size than the game's is asked, once per size, for the game's size.
     void reshape(int width, int height);
-    // Loads the view transform into the current (modelview) matrix.
+    // Loads the view transform into the current (modelview) matrix (drawn by the window).
     void apply();
     void move(double dx, double dy, double dz);
     // Half the side of the visible square at the plane z = 0, meters.
     double halfExtent() const;
     double getOffsetX() const { return offsetX; }
     double getOffsetY() const { return offsetY; }
-    // Scrolls by the edge velocities, holds the view above the ground and hands the
-    // height marker the view's lower-right corner.
+    // Scrolls by the edge velocities, holds the view above the ground and notes the
+    // view's lower-right corner, where the height marker points from.
     void update(float dt);
     // Sets the scroll velocities from the pointer's window position (pixels).
     void edgeScroll(float px, float py, bool suppress);
@@ -39,6 +42,8 @@ public:
     double offsetZ = -5.0;  // negated distance of the camera from the plane, meters
     float scrollX = 0.0f;   // edge-scroll velocity, meters per second
     float scrollY = 0.0f;
+    float cornerX = 0.0f;   // the view's lower-right corner after the last update, meters
+    float cornerY = 0.0f;
 
 private:
     Camera() = default;

@@ -1,26 +1,18 @@
 #include "app/Game.h"
 
-#include <GL/freeglut.h>
-
 #include <algorithm>
 
 #include "app/Camera.h"
-#include "app/Viewport.h"
-#include "audio/SoundBank.h"
-#include "gfx/CloudLayer.h"
-#include "gfx/HeightMarker.h"
-#include "gfx/Scenery.h"
+#include "app/GameEvents.h"
+#include "app/Input.h"
+#include "app/TowerBuilder.h"
 #include "physics/DudeSwarm.h"
 #include "physics/EntityList.h"
-#include "text/Font.h"
-#include "text/PopupList.h"
+#include "physics/MathHelpers.h"
 
 int gameState = Title;
 
 namespace {
-
-const char* const fontPath = "./res/fonts/Cookies.ttf";
-const unsigned fontHeight = 48;
 
 // The four start-up masses: a trapezoid between heights 3 and 5.
 const float startupMasses[4][2] = {{-2.0f, 3.0f}, {-1.0f, 5.0f}, {1.0f, 5.0f}, {2.0f, 3.0f}};
@@ -48,32 +40,10 @@ double Game::tick(std::uint32_t now)
     return dt;
 }
 
-bool Game::init()
+void Game::start(const GameSettings& settings)
 {
-    // The first frame measures from here; the clock is only read once GLUT is running.
-    lastTick = static_cast<std::uint32_t>(glutGet(GLUT_ELAPSED_TIME));
-    initGlState();
-
-    Scenery& scenery = Scenery::instance();
-    scenery.load();
-    setWorldBounds();
-    towerMasses.loadSprite();
-    addStartupMasses();
-    towerSprings.loadSprite();
-    addStartupSprings();
-    swarm.loadSprites(towerMasses, towerSprings);
-    CloudLayer::instance().loadSprite();
-    HeightMarker::instance().loadSprite();
-    Font::instance().load(fontPath, fontHeight);
-    soundStarted = false;
-    gameState = Title;
-    started = true;
-    return true;
-}
-
-void Game::initHeadless()
-{
-    setWorldBounds();
+    reset();
+    seedRandom(settings.seed);
     addStartupMasses();
     addStartupSprings();
     MassDude::masses = &towerMasses;
@@ -82,23 +52,21 @@ void Game::initHeadless()
     started = true;
 }
 
-void Game::setWorldBounds()
+void Game::reset()
 {
-    Scenery::instance().setBounds(30.0, 8.0, 0.0, -8.0);
-}
-
-void Game::initGlState()
-{
-    glShadeModel(GL_FLAT);
-    glPolygonMode(GL_FRONT, GL_FILL);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CCW);
-    glCullFace(GL_BACK);
-    glClearDepth(1.0);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_DEPTH_TEST);
-    glClearColor(0.0f, 0.4627451f, 0.6392157f, 0.0f);
+    TowerBuilder& builder = TowerBuilder::instance();
+    builder.heldDude = nullptr;
+    builder.previewSpring1 = nullptr;
+    builder.previewSpring2 = nullptr;
+    towerSprings.clear();
+    towerMasses.clear();
+    swarm.clear();
+    Input::instance().reset();
+    Camera::instance().reset();
+    GameEvents::instance().clear();
+    gameState = Title;
+    dt = 0.0;
+    advanced = 0.0f;
 }
 
 void Game::addStartupMasses()
@@ -121,96 +89,17 @@ void Game::addStartupSprings()
     }
 }
 
-void Game::display()
+bool Game::step(double frameTime)
 {
-    beginFrame();
-    tick(static_cast<std::uint32_t>(glutGet(GLUT_ELAPSED_TIME)));
-    drawFrame();
-}
-
-void Game::frame(double frameTime)
-{
-    beginFrame();
-    dt = frameTime;
-    drawFrame();
-}
-
-void Game::step(double frameTime)
-{
+    // What the frame did not take from the last step is not wanted: nobody listens.
+    GameEvents::instance().clear();
     dt = frameTime;
     if (gameState == Title || gameState == Instructions)
-        return;
+        return false;
     if (started)
         update(static_cast<float>(dt));
-    // Drawing play refreshes the geometry of every spring it shows; so does a frame not drawn.
-    towerSprings.measureAll();
-}
-
-void Game::redraw()
-{
-    // The screen as it stands: no update, and a frame time of 0 leaves the selector's turn
-    // where it is, so drawing changes nothing.
-    const double frameTime = dt;
-    beginFrame();
-    dt = 0.0;
-    drawFrame(false);
-    dt = frameTime;
-}
-
-void Game::beginFrame()
-{
-    Viewport::instance().clear();
-    glPushMatrix();
-}
-
-void Game::drawFrame(bool advance)
-{
-    if (gameState == Title) {
-        Scenery::instance().drawTitle();
-    } else if (gameState == Instructions) {
-        Scenery::instance().drawInstructions();
-    } else {
-        if (started && advance)
-            update(static_cast<float>(dt));
-        drawPlay();
-    }
-
-    glutSwapBuffers();
-    glPopMatrix();
-
-    // The sounds are decoded once the first picture is on the screen: the title shows
-    // sooner, its music starts a moment later, and no sound is asked for before then.
-    if (!soundStarted) {
-        soundStarted = true;
-        SoundBank::instance().init();
-        SoundBank::instance().playStream(0);
-    }
-}
-
-void Game::drawPlay()
-{
-    Camera::instance().apply();
-    Scenery::instance().drawBackdrop();
-    towerSprings.drawAll();
-    towerMasses.drawAll();
-    swarm.draw();
-    CloudLayer::instance().draw();
-    Scenery::instance().drawClouds();
-    HeightMarker::instance().draw();
-    drawHud();
-    PopupList::instance().drawAll();
-}
-
-void Game::drawHud()
-{
-    glPushMatrix();
-    glLoadIdentity();
-    glScalef(0.4f, 0.4f, 0.4f);
-    glColor4f(1.0f, 1.0f, 1.0f, 0.5f);
-    Font& font = Font::instance();
-    font.printScreen(10.0f, 767.0f, "Height: %.2f meters", static_cast<double>(towerMasses.height));
-    font.printScreen(10.0f, 734.0f, "Glurb Balls Used: %d", towerMasses.count());
-    glPopMatrix();
+    refreshSprings();
+    return started;
 }
 
 void Game::update(float frameTime)
@@ -228,15 +117,14 @@ void Game::update(float frameTime)
     }
     const float step = total / static_cast<float>(steps);
     for (int i = 0; i < steps; ++i) {
-        // Drawing refreshes the springs' geometry between frames; sub-steps do it here.
+        // A drawn frame refreshes the springs' geometry before the next; a sub-step too.
         if (i > 0)
-            towerSprings.measureAll();
+            refreshSprings();
         stepWorld(step);
     }
 
     Camera::instance().update(total);
-    HeightMarker::instance().update(total);
-    PopupList::instance().updateAll(total);
+    advanced = total;
 }
 
 void Game::stepWorld(float dt)
@@ -245,4 +133,9 @@ void Game::stepWorld(float dt)
     towerSprings.updateAll(dt);
     towerMasses.update(dt);
     swarm.update(dt);
+}
+
+void Game::refreshSprings()
+{
+    towerSprings.measureAll();
 }

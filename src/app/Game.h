@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "app/GameSettings.h"
+
 // Which screen the frames show. Only mouse presses move it on, and never back.
 enum GameState {
     Title = 0,
@@ -21,12 +23,16 @@ public:
 
     static Game& instance();
 
-    // Start-up: GL state, scenery, the start-up tower and font; the sounds and the music
-    // follow the first frame.
-    bool init();
-    // What init does to the world, without GL, sound or GLUT: the scenery's bounds, the
-    // start-up tower and the tower the balls climb. For a replay checked without a window.
-    void initHeadless();
+    // The one start of a game, for the window, a replay and a test alike: empties the world
+    // (reset), seeds the random stream, builds the start-up tower and shows the title.
+    void start(const GameSettings& settings);
+    // Empties the world: no tower, no balls, nothing held, all buttons up, the camera of a
+    // new game (its window size stays), the title screen and an empty event queue.
+    void reset();
+
+    // The window's start-up: GL state, scenery, sprites and font, then start(settings); the
+    // sounds and the music follow the first frame. Throws what the font loader throws.
+    void init(const GameSettings& settings);
     // The fixed GL state of every frame: flat shading, back faces culled, depth test
     // with GL_LEQUAL and the sky-blue clear colour. The first step of init.
     static void initGlState();
@@ -35,16 +41,27 @@ public:
     // The frame that display runs after reading the clock, for a frame time of the caller's
     // choosing: lets a scripted player (the soak test) run the game on its own clock.
     void frame(double frameTime);
-    // What frame does to the world, without drawing: the update of play and the springs'
-    // geometry refreshed as drawing would. For a replay without a window, and for the
-    // recorded frames a replay skips drawing at a fast pace.
-    void step(double frameTime);
+    // The world's one step, for the window, a replay without one and the tests: in play,
+    // the update, then the springs' geometry refreshed as drawing refreshes it.
+    // True when play was updated (not on the title or instructions, and once started).
+    bool step(double frameTime);
+    // The window's step without drawing: the events turned into sound and popups, the
+    // step, then the height marker and the popups advanced. For the recorded frames a
+    // window replay skips drawing at a fast pace.
+    void advance(double frameTime);
+    // Turns the events the world queued into sounds and popups, in their order.
+    static void present();
+    // What the window shows of an update: the height marker turned from the view's new
+    // corner toward the tallest mass, the popups advanced by the time the world advanced.
+    void showStep();
     // Draws the current screen again without advancing anything.
     void redraw();
     // Advances play by dt seconds.
     void update(float dt);
     // Seconds between the previous frame and this one.
     double getDt() const { return dt; }
+    // Seconds the last update advanced the world: the frame time, capped.
+    float getAdvanced() const { return advanced; }
 
     // The start-up tower: four masses in a trapezoid, then its four sides and two diagonals.
     static void addStartupMasses();
@@ -57,6 +74,7 @@ public:
     std::uint32_t thisTick = 0;  // GLUT milliseconds at this frame
     std::uint32_t frameMs = 0;   // whole milliseconds since the previous frame
     double dt = 0.0;             // seconds since the previous frame
+    float advanced = 0.0f;       // seconds the last update advanced the world
     bool started = false;        // the per-frame update runs once start-up is done
     bool soundStarted = true;    // the sounds are loaded and the music plays (after frame 1)
 
@@ -65,12 +83,13 @@ public:
 
 private:
     Game();
-    static void setWorldBounds();
     // Clears the window and saves the modelview; drawFrame restores it after the swap.
     void beginFrame();
     // The screen, or a step of play (unless advance is false) and its scene, then the swap.
-    void drawFrame(bool advance = true);
+    void drawFrame(bool advancing = true);
     void drawPlay();
     // The tower and the free balls, advanced by one sub-step of dt seconds.
     void stepWorld(float dt);
+    // The springs' geometry, refreshed as drawing them refreshes it.
+    static void refreshSprings();
 };

@@ -72,6 +72,16 @@ void Input::onOtherKey(int /*key*/, int /*x*/, int /*y*/)
 {
 }
 
+void Input::reset()
+{
+    worldX = 0.0f;
+    worldY = 0.0f;
+    screenX = 0.0f;
+    screenY = 0.0f;
+    for (auto& state : buttonState)
+        state = 1;
+}
+
 void Input::updatePointer(double px, double py)
 {
     const Camera& camera = Camera::instance();

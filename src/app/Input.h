@@ -18,6 +18,8 @@ public:
     void onKey(unsigned char key, int x, int y);
     // Key releases and special keys: nothing to do.
     void onOtherKey(int key, int x, int y);
+    // A new game's pointer: at the origin, every button up.
+    void reset();
     // Maps a window position (pixels) to the world through the camera.
     void updatePointer(double px, double py);
 

@@ -8,9 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#ifndef QUORBEL_VERSION
-#define QUORBEL_VERSION "unknown"
-#endif
+#include "app/Version.h"
 
 namespace {
 
@@ -205,7 +203,7 @@ std::string Options::screenError(int screenWidth, int screenHeight) const
 
 const char* Options::version()
 {
-    return QUORBEL_VERSION;
+    return gameVersion();
 }
 
 std::string Options::versionLine()

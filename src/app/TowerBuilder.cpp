@@ -2,19 +2,17 @@
 
 #include <cmath>
 
-#include "audio/SoundBank.h"
-#include "gfx/Scenery.h"
+#include "app/GameEvents.h"
 #include "physics/DudeSwarm.h"
 #include "physics/EntityList.h"
 #include "physics/MathHelpers.h"
-#include "text/PopupList.h"
 
 namespace {
 
 // A pointer below the ground acts as if it were on the ground line.
 float clampToGround(float y)
 {
-    const double ground = Scenery::instance().bottom;
+    const double ground = Mass::ground;
     if (ground > y)
         return static_cast<float>(ground);
     return y;
@@ -111,7 +109,10 @@ void TowerBuilder::pickUp(float x, float y)
         return;
     MassDude* ball = swarm.selected;
     ball->state = Held;
-    SoundBank::instance().playSample(randomInt(squeakCount));
+    GameEvents::Event squeak;
+    squeak.kind = GameEvents::Event::Squeak;
+    squeak.sample = randomInt(squeakCount);
+    GameEvents::instance().push(squeak);
     heldDude = ball;
     ball->setX(x);
     ball->setY(y);
@@ -165,8 +166,12 @@ void TowerBuilder::attachNode(float x, float y)
 
     // The height is the tower's as of the last step, before this node existed.
     if (y > towerMasses.height) {
-        PopupList::instance().add(x, y, "%.1f meters!", static_cast<double>(y));
-        SoundBank::instance().playSample(firstWin + randomInt(winCount));
+        GameEvents::Event win;
+        win.kind = GameEvents::Event::Win;
+        win.sample = firstWin + randomInt(winCount);
+        win.x = x;
+        win.y = y;
+        GameEvents::instance().push(win);
     }
 }
 

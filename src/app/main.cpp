@@ -13,13 +13,15 @@
 #include "app/Options.h"
 #include "app/Viewport.h"
 #include "audio/SoundBank.h"
-#include "physics/MathHelpers.h"
 #include "replay/Recorder.h"
+#include "replay/ReplayEvent.h"
 #include "replay/ReplayPlayer.h"
+#include "replay/Session.h"
 
 namespace {
 
 Recorder recorder;       // --record FILE: takes each frame time and input event as it arrives
+Session session;         // where every input event of the player enters the game
 ReplayPlayer player;     // --replay FILE: plays the recorded frames instead of the clock
 bool replaying = false;  // the player's own mouse and keys do nothing then
 
@@ -35,7 +37,7 @@ void onDisplay()
         return;
     }
     Game::instance().display();
-    recorder.frame(Game::instance().frameMs);
+    session.frameDone(Game::instance().frameMs);
 }
 
 void onIdle()
@@ -57,74 +59,64 @@ void onWindowStatus(int status)
 
 // Input works in the game's 800 x 800 units: window pixels are mapped through the square
 // the view is drawn in before anything below sees them, and a recording keeps them in
-// those units. While a recording plays back, the viewer's own input changes nothing.
-void onMotion(int x, int y)
+// those units. Every callback makes one event of what GLUT told it and hands it to the
+// session, which records it and delivers it; what the world made of it (a squeak, a
+// popup) is shown at once. While a recording plays back, the viewer's own input changes
+// nothing.
+void input(ReplayEvent::Kind kind, int code, int state, int x, int y)
 {
     if (replaying)
         return;
     const Viewport& v = Viewport::instance();
-    recorder.motion(v.gameX(x), v.gameY(y));
-    Input::instance().onMotion(v.gameX(x), v.gameY(y));
+    ReplayEvent e;
+    e.kind = kind;
+    e.code = code;
+    e.state = state;
+    e.x = v.gameX(x);
+    e.y = v.gameY(y);
+    session.handle(e);
+    Game::present();
+}
+
+void onMotion(int x, int y)
+{
+    input(ReplayEvent::Motion, 0, 0, x, y);
 }
 
 void onPassiveMotion(int x, int y)
 {
-    if (replaying)
-        return;
-    const Viewport& v = Viewport::instance();
-    recorder.passiveMotion(v.gameX(x), v.gameY(y));
-    Input::instance().onPassiveMotion(v.gameX(x), v.gameY(y));
+    input(ReplayEvent::PassiveMotion, 0, 0, x, y);
 }
 
 void onMouse(int button, int state, int x, int y)
 {
-    if (replaying)
-        return;
-    const Viewport& v = Viewport::instance();
-    recorder.mouse(button, state, v.gameX(x), v.gameY(y));
-    Input::instance().onMouse(button, state, v.gameX(x), v.gameY(y));
+    input(ReplayEvent::Mouse, button, state, x, y);
 }
 
 void onKey(unsigned char key, int x, int y)
 {
-    if (replaying)
-        return;
-    const Viewport& v = Viewport::instance();
-    recorder.key(key, v.gameX(x), v.gameY(y));
-    Input::instance().onKey(key, v.gameX(x), v.gameY(y));
+    input(ReplayEvent::Key, key, 0, x, y);
 }
 
 void onKeyUp(unsigned char key, int x, int y)
 {
-    if (replaying)
-        return;
-    const Viewport& v = Viewport::instance();
-    recorder.keyUp(key, v.gameX(x), v.gameY(y));
-    Input::instance().onOtherKey(key, v.gameX(x), v.gameY(y));
+    input(ReplayEvent::KeyUp, key, 0, x, y);
 }
 
 // F11 is the desktop's key for the full screen, on any screen of the game and while a
 // recording plays back; it changes nothing in the game, so a recording leaves it out.
 void onSpecial(int key, int x, int y)
 {
-    Viewport& v = Viewport::instance();
     if (key == GLUT_KEY_F11) {
-        v.toggleFullscreen();
+        Viewport::instance().toggleFullscreen();
         return;
     }
-    if (replaying)
-        return;
-    recorder.special(key, v.gameX(x), v.gameY(y));
-    Input::instance().onOtherKey(key, v.gameX(x), v.gameY(y));
+    input(ReplayEvent::Special, key, 0, x, y);
 }
 
 void onSpecialUp(int key, int x, int y)
 {
-    if (replaying)
-        return;
-    const Viewport& v = Viewport::instance();
-    recorder.specialUp(key, v.gameX(x), v.gameY(y));
-    Input::instance().onOtherKey(key, v.gameX(x), v.gameY(y));
+    input(ReplayEvent::SpecialUp, key, 0, x, y);
 }
 
 }  // namespace
@@ -150,10 +142,10 @@ int main(int argc, char** argv)
         break;
     }
 
-    // The random helpers are seeded here, not on first use, so that a recording can carry
-    // the seed and a replay can set it.
-    const auto seed = static_cast<std::uint32_t>(std::time(nullptr));
-    seedRandom(seed);
+    // A new game's random stream is seeded from the clock; a recording carries the seed
+    // and a replay starts its game with the recorded one.
+    GameSettings settings;
+    settings.seed = static_cast<std::uint32_t>(std::time(nullptr));
     if (!options.replayPath.empty()) {
         if (!player.open(options.replayPath)) {
             std::fprintf(stderr, "quorbel: %s\n", player.error().c_str());
@@ -161,8 +153,15 @@ int main(int argc, char** argv)
         }
         if (options.headless)
             return player.runHeadless(stdout, stderr);
-        seedRandom(player.seed());
+        settings = player.settings();
         player.speed = options.speed;
+        player.runFrame = [](double frameTime, bool draw) {
+            if (draw)
+                Game::instance().frame(frameTime);
+            else
+                Game::instance().advance(frameTime);
+        };
+        player.redraw = [] { Game::instance().redraw(); };
         replaying = true;
     }
     glutInit(&argc, argv);
@@ -172,9 +171,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "quorbel: %s\n", sizeError.c_str());
         return 2;
     }
-    if (!options.recordPath.empty() && !recorder.open(options.recordPath, seed)) {
-        std::fprintf(stderr, "quorbel: %s\n", recorder.error().c_str());
-        return 2;
+    if (!options.recordPath.empty()) {
+        if (!recorder.open(options.recordPath, settings)) {
+            std::fprintf(stderr, "quorbel: %s\n", recorder.error().c_str());
+            return 2;
+        }
+        session.recorder = &recorder;
     }
     // Closing the window ends the main loop and main returns, so the sound can stop
     // before the process tears down its static objects.
@@ -189,7 +191,7 @@ int main(int argc, char** argv)
         Viewport::instance().toggleFullscreen();
 
     try {
-        Game::instance().init();
+        Game::instance().init(settings);
     } catch (const std::exception& error) {
         // Start-up cannot go on without its font: say why and stop.
         std::fprintf(stderr, "%s\n", error.what());

@@ -46,6 +46,16 @@ MassDude* DudeSwarm::nearest(float px, float py) const
     return result;
 }
 
+void DudeSwarm::clear()
+{
+    for (MassDude* ball : dudes)
+        delete ball;
+    dudes.clear();
+    selected = nullptr;
+    selectorAngle = 0.0f;
+    spawned = 0;
+}
+
 void DudeSwarm::remove(MassDude* ball)
 {
     if (ball == selected)

@@ -18,8 +18,10 @@ public:
     MassDude* nearest(float px, float py) const;
     // Deletes a ball that has been used; clears the selection if it was that ball.
     void remove(MassDude* ball);
-    // Records the tower lists the balls climb, then builds the ball and selector sprites.
-    void loadSprites(EntityList<Mass>& masses, EntityList<Spring>& springs);
+    // Deletes every ball and forgets the selection: the swarm of a new game.
+    void clear();
+    // Builds the ball and selector sprites.
+    void loadSprites();
     // Draws every ball and, when a ball is selected, the spinning selector on it.
     void draw();
 

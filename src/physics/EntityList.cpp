@@ -1,6 +1,5 @@
 #include "physics/EntityList.h"
 
-#include "gfx/HeightMarker.h"
 #include "physics/MathHelpers.h"
 
 EntityList<Mass> towerMasses;
@@ -14,7 +13,7 @@ void EntityList<Mass>::update(float dt)
     for (Mass* m : elements) {
         m->update(dt);
         // Whatever touches the ground stays there for the rest of the game.
-        if (m->y - m->radius <= 0.0f) {
+        if (m->y - m->radius <= Mass::ground) {
             m->setY(m->radius);
             m->anchored = true;
             m->velX = 0.0f;
@@ -28,9 +27,8 @@ void EntityList<Mass>::update(float dt)
     }
     height = best;
     if (tallest) {
-        HeightMarker& marker = HeightMarker::instance();
-        marker.targetX = tallest->x;
-        marker.targetY = tallest->y;
+        topX = tallest->x;
+        topY = tallest->y;
     }
 }
 

@@ -49,10 +49,14 @@ public:
     int neighbours(const Mass* m, Mass** out, int max) const;
     // Springs: deletes the first entry equal to the pointer, keeping the others' order.
     void remove(T* element);
+    // Deletes every element: an empty list, as at the start of a game.
+    void clear();
 
     std::vector<T*> elements;  // owned, in insertion order
     int sprite = 0;            // display list given to every element on insertion
     float height = 0.0f;       // masses: greatest centre y after the last step, meters
+    float topX = 0.0f;         // masses: the tallest mass after the last step that had one,
+    float topY = 0.0f;         // meters; what the height marker points at
 };
 
 extern EntityList<Mass> towerMasses;
@@ -95,10 +99,8 @@ void EntityList<T>::updateAll(float dt)
 template <class T>
 void EntityList<T>::measureAll()
 {
-    for (T* s : elements) {
-        if (!s->hidden)
-            s->measure();
-    }
+    for (T* s : elements)
+        s->refresh();
 }
 
 template <class T>
@@ -128,6 +130,17 @@ int EntityList<T>::neighbours(const Mass* m, Mass** out, int max) const
             out[found++] = s->endA;
     }
     return found;
+}
+
+template <class T>
+void EntityList<T>::clear()
+{
+    for (T* element : elements)
+        delete element;
+    elements.clear();
+    height = 0.0f;
+    topX = 0.0f;
+    topY = 0.0f;
 }
 
 template <class T>

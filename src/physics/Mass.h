@@ -7,6 +7,7 @@ class Mass {
 public:
     static constexpr float radiusFactor = 0.43f;   // radius = sqrt(mass) * radiusFactor
     static constexpr float accelerationLimit = 45.0f;  // per axis, meters per second squared
+    static constexpr float ground = 0.0f;          // the ground line, world y in meters
 
     Mass();
     virtual ~Mass();
@@ -14,9 +15,11 @@ public:
     // One step of dt seconds: integrates when active, visible and not anchored.
     virtual void update(float dt);
     // Draws the mass as a black silhouette of its sprite; needs the sprite drawing state.
-    virtual void draw();
+    // Drawing is defined by the drawing layer (MassDraw.cpp) and is not virtual, so that
+    // the simulation links without it; every list draws one kind of element.
+    void draw();
     // The same as one sprite of a batch: a list of masses is drawn in one run.
-    virtual void drawIn(SpriteBatch& batch);
+    void drawIn(SpriteBatch& batch);
     virtual void setX(float newX);
     virtual void setY(float newY);
 

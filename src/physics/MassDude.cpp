@@ -76,7 +76,7 @@ void MassDude::fall(float dt)
 {
     y = y + velY * dt + 0.5f * fallGravity * dt * dt;
     velY = velY + fallGravity * dt;
-    if (y - radius < 0.0f) {
+    if (y - radius < ground) {
         setY(radius);
         velY = 0.0f;
         state = SeekTower;

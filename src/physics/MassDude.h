@@ -27,7 +27,9 @@ public:
 
     void update(float dt) override;
     // Draws the ball squashed and stretched at constant area; needs the sprite state.
-    void drawIn(SpriteBatch& batch) override;
+    // Defined by the drawing layer (DudeSwarmDraw.cpp).
+    void draw();
+    void drawIn(SpriteBatch& batch);
 
     // Walks toward the target's x; true once there (the ball then sits on the target).
     bool walkToTarget(float dt);

@@ -14,7 +14,7 @@ public:
     // Adds the spring force to both ends from the cached geometry; dt is not used.
     virtual void update(float dt);
     // Refreshes the cached geometry, then draws the spring as a band from end to end.
-    virtual void draw();
+    void draw();
     // The same as one sprite of a batch: a list of springs is drawn in one run.
     void drawIn(SpriteBatch& batch);
 
@@ -22,6 +22,13 @@ public:
     void attach(Mass* a, Mass* b);
     // Refreshes dx, dy and length from the ends' positions and returns the length.
     float measure();
+    // What drawing does before it draws, and the world's step after it steps: refreshes
+    // the cached geometry of a spring that is not hidden.
+    void refresh()
+    {
+        if (!hidden)
+            measure();
+    }
 
     float stiffness = 100.0f;   // newtons per meter; player-made springs get 90
     float restLength = 1.0f;    // meters

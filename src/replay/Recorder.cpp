@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/Options.h"
+#include "app/Version.h"
 #include "replay/ReplayFormat.h"
 #include "replay/WorldDigest.h"
 
@@ -13,7 +13,7 @@ Recorder::~Recorder()
     close();
 }
 
-bool Recorder::open(const std::string& filePath, std::uint32_t seed)
+bool Recorder::open(const std::string& filePath, const GameSettings& settings)
 {
     close();
     path = filePath;
@@ -29,7 +29,7 @@ bool Recorder::open(const std::string& filePath, std::uint32_t seed)
     lastY = 0;
     buffer.clear();
     frameEnd = 0;
-    ReplayFormat::putHeader(buffer, Options::version(), seed);
+    ReplayFormat::putHeader(buffer, gameVersion(), settings.seed);
     flush();
     return file != nullptr;
 }
@@ -70,6 +70,33 @@ void Recorder::specialUp(int key, int x, int y)
 {
     if (ReplayFormat::validSpecialKey(key))
         event(ReplayEvent::SpecialUp, key, 0, x, y);
+}
+
+void Recorder::record(const ReplayEvent& e)
+{
+    switch (e.kind) {
+    case ReplayEvent::Mouse:
+        mouse(e.code, e.state, e.x, e.y);
+        break;
+    case ReplayEvent::Motion:
+        motion(e.x, e.y);
+        break;
+    case ReplayEvent::PassiveMotion:
+        passiveMotion(e.x, e.y);
+        break;
+    case ReplayEvent::Key:
+        key(static_cast<unsigned char>(e.code), e.x, e.y);
+        break;
+    case ReplayEvent::KeyUp:
+        keyUp(static_cast<unsigned char>(e.code), e.x, e.y);
+        break;
+    case ReplayEvent::Special:
+        special(e.code, e.x, e.y);
+        break;
+    case ReplayEvent::SpecialUp:
+        specialUp(e.code, e.x, e.y);
+        break;
+    }
 }
 
 void Recorder::event(ReplayEvent::Kind kind, int code, int state, int x, int y)

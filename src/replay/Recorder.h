@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/GameSettings.h"
 #include "replay/ReplayEvent.h"
 
 // Writes the game being played into a file (--record FILE): the header, then the input
@@ -18,9 +19,10 @@ public:
     Recorder& operator=(const Recorder&) = delete;
     ~Recorder();
 
-    // Creates FILE and writes the header with the random helpers' seed. False with
-    // error() set when the file cannot be written.
-    bool open(const std::string& path, std::uint32_t seed);
+    // Creates FILE and writes the header with the game's settings. False with error()
+    // set when the file cannot be written.
+    bool open(const std::string& path, const GameSettings& settings);
+    bool open(const std::string& path, std::uint32_t seed) { return open(path, GameSettings{seed}); }
     bool isOpen() const { return file != nullptr; }
     const std::string& error() const { return message; }
 
@@ -34,6 +36,8 @@ public:
     void keyUp(unsigned char key, int x, int y);
     void special(int key, int x, int y);
     void specialUp(int key, int x, int y);
+    // Any of the above, by its kind.
+    void record(const ReplayEvent& event);
 
     // A frame of ms whole milliseconds has run: records it, and after each second of game
     // time the world's digest, then flushes.

@@ -7,42 +7,12 @@
 
 #include "app/Camera.h"
 #include "app/Game.h"
-#include "app/Input.h"
-#include "app/Options.h"
+#include "app/Version.h"
 #include "physics/DudeSwarm.h"
 #include "physics/EntityList.h"
-#include "physics/MathHelpers.h"
 #include "replay/ReplayFormat.h"
+#include "replay/Session.h"
 #include "replay/WorldDigest.h"
-
-namespace {
-
-// As main's GLUT callbacks hand each event to Input.
-void deliver(const ReplayEvent& e)
-{
-    Input& input = Input::instance();
-    switch (e.kind) {
-    case ReplayEvent::Mouse:
-        input.onMouse(e.code, e.state, e.x, e.y);
-        break;
-    case ReplayEvent::Motion:
-        input.onMotion(e.x, e.y);
-        break;
-    case ReplayEvent::PassiveMotion:
-        input.onPassiveMotion(e.x, e.y);
-        break;
-    case ReplayEvent::Key:
-        input.onKey(static_cast<unsigned char>(e.code), e.x, e.y);
-        break;
-    case ReplayEvent::KeyUp:
-    case ReplayEvent::Special:
-    case ReplayEvent::SpecialUp:
-        input.onOtherKey(e.code, e.x, e.y);
-        break;
-    }
-}
-
-}  // namespace
 
 bool ReplayPlayer::open(const std::string& filePath)
 {
@@ -66,8 +36,7 @@ int ReplayPlayer::runHeadless(std::FILE* out, std::FILE* err)
     // The view the recorded pointer positions are in; the window's reshape sets the same.
     Camera::instance().windowWidth = Camera::windowSize;
     Camera::instance().windowHeight = Camera::windowSize;
-    seedRandom(seed());
-    Game::instance().initHeadless();
+    Game::instance().start(settings());
     havePending = load();
     while (havePending && !divergedAt) {
         const ReplayReader::Frame frame = std::move(pending);
@@ -102,8 +71,8 @@ void ReplayPlayer::display(std::uint32_t now)
         play(frame, last);
         drawn = drawn || last;
     }
-    if (!drawn)
-        Game::instance().redraw();
+    if (!drawn && redraw)
+        redraw();
     // Once, at the end: the same line as a headless replay prints.
     if (finished && !summaryShown) {
         summaryShown = true;
@@ -150,11 +119,11 @@ bool ReplayPlayer::load()
 void ReplayPlayer::play(const ReplayReader::Frame& frame, bool draw)
 {
     for (const ReplayEvent& e : frame.events)
-        deliver(e);
+        Session::deliver(e);
     // The same double the game's clock made of the whole milliseconds.
     const double frameTime = frame.ms * 0.001;
-    if (draw)
-        Game::instance().frame(frameTime);
+    if (runFrame)
+        runFrame(frameTime, draw);
     else
         Game::instance().step(frameTime);
     ++frames;
@@ -193,7 +162,7 @@ void ReplayPlayer::reportDivergence() const
     char text[160];
     std::snprintf(text, sizeof text, "replay diverged at frame %ld (game time %.3f s)", frames, gameMs / 1000.0);
     report(text);
-    if (reader->gameVersion != Options::version())
-        report("it was recorded by quorbel " + reader->gameVersion + " and this is quorbel " + Options::version() +
+    if (reader->gameVersion != gameVersion())
+        report("it was recorded by quorbel " + reader->gameVersion + " and this is quorbel " + gameVersion() +
                ": a recording replays exactly only in the version that made it");
 }

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "app/GameSettings.h"
 #include "replay/ReplayEvent.h"
 #include "replay/ReplayReader.h"
 
@@ -27,8 +29,10 @@ public:
     bool open(const std::string& path);
     const std::string& error() const { return message; }
     std::uint32_t seed() const { return reader ? reader->seed : 0; }
+    // The settings the recorded game was started with.
+    GameSettings settings() const { return GameSettings{seed()}; }
 
-    // Seeds the random helpers, builds the world without GL and plays every frame; prints
+    // Starts the recorded game without GL and plays every frame; prints
     // the summary on out and any problem on err. Returns the exit status.
     int runHeadless(std::FILE* out, std::FILE* err);
     // One display of the window replay, at GLUT's clock now (milliseconds): plays the
@@ -40,6 +44,11 @@ public:
     // "F frames, T s of game time, M tower masses, S springs, height H m, B balls used,
     // digest D" for the world as it stands.
     std::string summary() const;
+
+    // The window's part, left empty without one: a recorded frame of frameTime seconds
+    // played, drawn or not (without it the game only steps), and the screen drawn again.
+    std::function<void(double frameTime, bool draw)> runFrame;
+    std::function<void()> redraw;
 
     double speed = 1.0;         // window pace, times the recorded one
     long frames = 0;            // frames played

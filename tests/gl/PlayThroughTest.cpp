@@ -41,8 +41,7 @@ protected:
     {
         // The play needs no sound card: SDL's silent driver, unless a test run chose one.
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        seedRandom(20261212);
-        ASSERT_TRUE(Game::instance().init());
+        Game::instance().init(GameSettings{20261212});
         Camera::instance().reshape(800, 800);
         // The frames below update with a fixed step; display() then only draws.
         Game::instance().started = false;

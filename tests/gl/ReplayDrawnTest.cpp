@@ -29,8 +29,7 @@ TEST(ReplayDrawnTest, AGameDrawnInTheWindowReplaysHeadlessToEveryDigest)
 {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     freshGame();
-    seedRandom(gameSeed);
-    ASSERT_TRUE(Game::instance().init());
+    Game::instance().init(GameSettings{gameSeed});
     Camera::instance().reshape(800, 800);
     const std::string path = tempDir() + "/drawn.qrec";
     Recorder recorder;

@@ -111,8 +111,7 @@ protected:
 
     void SetUp() override
     {
-        seedRandom(gameSeed);
-        ASSERT_TRUE(Game::instance().init());
+        Game::instance().init(GameSettings{gameSeed});
         Camera::instance().reshape(windowSide, windowSide);
         // Through the title and the instructions with two clicks, a frame of each shown.
         Input& input = Input::instance();
@@ -152,8 +151,7 @@ protected:
             Game::instance().frame(dt);
             ++tally.drawn;
         } else {
-            Game::instance().update(static_cast<float>(dt));
-            towerSprings.measureAll();
+            Game::instance().advance(dt);
         }
         ++tally.frames;
         tally.gameTime += dt;

@@ -74,11 +74,9 @@ private:
 
 bool record(const Recipe& recipe, const std::string& folder)
 {
-    testworld::clear();
-    seedRandom(recipe.seed);
     Camera::instance().windowWidth = 800;
     Camera::instance().windowHeight = 800;
-    Game::instance().initHeadless();
+    Game::instance().start(GameSettings{recipe.seed});
     Recorder recorder;
     const std::string path = folder + "/" + recipe.name + ".qrec";
     if (!recorder.open(path, recipe.seed)) {

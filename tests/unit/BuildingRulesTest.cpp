@@ -347,6 +347,8 @@ TEST_P(BuildingRulesTest, ScriptEndsInItsOutcome)
     towerSprings.updateAll(1.0f / 60);
     towerMasses.update(1.0f / 60);
 
+    // The window's frame raises the popups the building rules asked for.
+    Game::present();
     const auto& popups = PopupList::instance().popups;
     if (scenario.popup) {
         ASSERT_EQ(popups.size(), 1u);

@@ -130,8 +130,8 @@ TEST_F(CameraTest, ZoomOutLiftsTheCameraOffTheGround)
     const double h = static_cast<float>(5.0 + zoomStep);
     EXPECT_DOUBLE_EQ(camera().getOffsetY(), -h);
     EXPECT_DOUBLE_EQ(camera().getOffsetX(), 0.0);
-    EXPECT_FLOAT_EQ(HeightMarker::instance().cornerX, static_cast<float>(5.0 + zoomStep));
-    EXPECT_FLOAT_EQ(HeightMarker::instance().cornerY, 0.0f);
+    EXPECT_FLOAT_EQ(camera().cornerX, static_cast<float>(5.0 + zoomStep));
+    EXPECT_FLOAT_EQ(camera().cornerY, 0.0f);
 }
 
 // Nothing limits zooming in: ten steps take the camera through the plane.

@@ -197,6 +197,7 @@ TEST_F(GameLoopTest, UpdateRunsItsStepsInOrder)
 
     // The marker turns toward this frame's target from this frame's corner: the camera's
     // update comes after the mass step, and the marker's own update after both.
+    Game::instance().showStep();
     const HeightMarker& marker = HeightMarker::instance();
     const double expected =
         radToDeg(std::atan2(marker.targetY - marker.cornerY, marker.targetX - marker.cornerX)) - 90.0;

@@ -75,8 +75,8 @@ TEST_F(TowerListTest, HeightIsTheHighestCentreAndTheEarlierWinsTies)
         m->anchored = true;  // keep them where they are
     towerMasses.update(0.01f);
     EXPECT_FLOAT_EQ(towerMasses.height, 6.0f);
-    EXPECT_FLOAT_EQ(HeightMarker::instance().targetX, -1.0f);
-    EXPECT_FLOAT_EQ(HeightMarker::instance().targetY, 6.0f);
+    EXPECT_FLOAT_EQ(towerMasses.topX, -1.0f);
+    EXPECT_FLOAT_EQ(towerMasses.topY, 6.0f);
 }
 
 TEST_F(TowerListTest, EmptyListHasHeightZero)

@@ -35,7 +35,7 @@ void Spring::drawIn(SpriteBatch& batch)
     const float colour[4] = {0.0f, 0.0f, 0.0f, active ? 1.0f : 0.5f};
 
     // The force of the next step reads this geometry: drawing keeps it fresh.
-    measure();
+    refresh();
     const float angle = bandAngle(dx, dy);
     const float width = std::min(endA->radius, endB->radius);
     batch.addTurned(sprite, colour, endB->x + dx * 0.5f, endB->y + dy * 0.5f, angle + 90.0f, 2.0f * width, length);

@@ -9,12 +9,17 @@
 #include "physics/DudeSwarm.h"
 #include "physics/MassDude.h"
 
-void DudeSwarm::loadSprites(EntityList<Mass>& masses, EntityList<Spring>& springs)
+void DudeSwarm::loadSprites()
 {
-    MassDude::masses = &masses;
-    MassDude::springs = &springs;
     dudeSprite = Sprite::build("./res/images/mass_massdude.tga");
     selectorSprite = Sprite::build("./res/images/selector.tga");
+}
+
+void MassDude::draw()
+{
+    glEnable(GL_TEXTURE_2D);
+    SpriteBatch batch;
+    drawIn(batch);
 }
 
 void MassDude::drawIn(SpriteBatch& batch)

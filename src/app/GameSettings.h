@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstdint>
+
+// What decides how a game plays out besides the player's input and the frame times. The
+// one start of a game takes them, and a recording carries them in its header, so that a
+// replay starts the same game.
+struct GameSettings {
+    std::uint32_t seed = 0;  // of the random stream: the balls' places, climbs and sounds
+};
