@@ -3,16 +3,7 @@
 #include <cstdint>
 
 #include "app/GameSettings.h"
-
-// Which screen the frames show. Only mouse presses move it on, and never back.
-enum GameState {
-    Title = 0,
-    Instructions = 1,
-    Playing = 2,
-};
-
-// The current screen; any value other than Title and Instructions shows play.
-extern int gameState;
+#include "app/GameState.h"
 
 // The application: start-up, the frame clock and one frame per display callback.
 class Game {

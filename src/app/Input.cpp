@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/Camera.h"
-#include "app/Game.h"
+#include "app/GameState.h"
 #include "app/TowerBuilder.h"
 
 namespace {
