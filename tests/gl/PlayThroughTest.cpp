@@ -56,6 +56,7 @@ protected:
     static void frame()
     {
         Game::instance().update(frameTime);
+        Game::instance().showStep();
         Game::instance().display();
     }
 
@@ -178,6 +179,8 @@ protected:
         input.onMouse(0, 1, target.x, target.y);
         // The pointer rests in the middle so the view does not scroll on.
         input.onPassiveMotion(400, 400);
+        // As the window does after each event: what the world asked for is heard and shown.
+        Game::present();
 
         ASSERT_EQ(towerMasses.count(), countBefore + 1);
         EXPECT_EQ(builder.heldDude, nullptr);
