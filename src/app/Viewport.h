@@ -39,11 +39,9 @@ public:
 
     // The side a window asks for: 800, or N with --size N.
     void setWantedSide(int side) { wantedSide = side; }
-    int getWantedSide() const { return wantedSide; }
     // Switches between the window and the full screen; leaving the full screen asks for
     // the window's size from before.
     void toggleFullscreen();
-    bool isFullscreen() const { return fullscreen; }
 
     int getWidth() const { return width; }
     int getHeight() const { return height; }

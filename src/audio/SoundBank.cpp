@@ -23,10 +23,10 @@ SoundBank::SoundBank()
 std::string SoundBank::fileName(int n)
 {
     char name[256];
-    if (n >= 0 && n < squeakCount)
+    if (n >= 0 && n < TowerBuilder::squeakCount)
         std::snprintf(name, sizeof name, "./res/audio/batsqueak%02d.mp3", n + 1);
-    else if (n >= squeakCount && n < sampleCount)
-        std::snprintf(name, sizeof name, "./res/audio/win%02d.mp3", n - squeakCount + 1);
+    else if (n >= TowerBuilder::squeakCount && n < sampleCount)
+        std::snprintf(name, sizeof name, "./res/audio/win%02d.mp3", n - TowerBuilder::squeakCount + 1);
     else if (n == musicNumber)
         return musicFile;
     else

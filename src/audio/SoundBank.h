@@ -3,17 +3,17 @@
 #include <array>
 #include <string>
 
+#include "app/TowerBuilder.h"
 #include "audio/AudioDevice.h"
 #include "audio/SoundHandle.h"
 
 // Every sound of the game, loaded once at start-up and played by its number: 16 squeaks
 // (0..15) for picking up a ball, 13 win sounds (16..28) for a new tower height, and the
 // music (29). Sound n always plays on channel n. Whatever fails to load stays silent.
+// The building rules choose the sample, so they count the squeaks and the win sounds.
 class SoundBank {
 public:
-    static constexpr int squeakCount = 16;
-    static constexpr int winCount = 13;
-    static constexpr int sampleCount = squeakCount + winCount;  // sounds 0..28
+    static constexpr int sampleCount = TowerBuilder::squeakCount + TowerBuilder::winCount;  // sounds 0..28
     static constexpr int soundCount = sampleCount + 1;          // and the music, 29
     static constexpr int mixRate = 44100;                       // Hz
     // Sample frames mixed at a time: about 23 ms, so a squeak follows the click at once.

@@ -5,12 +5,7 @@
 #include <cmath>
 
 #include "gfx/Sprite.h"
-
-namespace {
-
-const double degreesToRadians = M_PI / 180.0;
-
-}  // namespace
+#include "physics/MathHelpers.h"
 
 void SpriteBatch::add(int list, const float* rgba, float x, float y, float sx, float sy)
 {
@@ -28,8 +23,8 @@ void SpriteBatch::addTurned(int list, const float* rgba, float x, float y, float
         return;
     }
     // The sine and cosine GL's own rotation takes, in the same precision.
-    const float s = std::sin(static_cast<float>(degrees * degreesToRadians));
-    const float c = std::cos(static_cast<float>(degrees * degreesToRadians));
+    const float s = std::sin(static_cast<float>(degToRad(degrees)));
+    const float c = std::cos(static_cast<float>(degToRad(degrees)));
     quad(rgba, x, y, c * sx, s * sx, -s * sy, c * sy);
 }
 

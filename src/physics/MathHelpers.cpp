@@ -11,7 +11,7 @@ namespace {
 // shift the game's sequence and a recorded game could not be replayed without it.
 class GlibcRandom {
 public:
-    void seed(unsigned s)
+    void reseed(unsigned s)
     {
         std::int32_t word = s == 0 ? 1 : static_cast<std::int32_t>(s);
         std::uint32_t r[lagLong + 3];
@@ -32,10 +32,10 @@ public:
         next = 0;
         // The library throws away the first 310 values after seeding.
         for (int i = 0; i < 310; ++i)
-            draw();
+            nextValue();
     }
 
-    int draw()
+    int nextValue()
     {
         // ring holds the last 31 values; ring[next] is the one 31 back, 3 back is 28 on.
         const std::uint32_t value = ring[next] + ring[(next + lagLong - lagShort) % lagLong];
@@ -58,10 +58,10 @@ bool seeded = false;  // true once the generator has been seeded
 int nextRandom()
 {
     if (!seeded) {
-        generator.seed(static_cast<unsigned>(std::time(nullptr)));
+        generator.reseed(static_cast<unsigned>(std::time(nullptr)));
         seeded = true;
     }
-    return generator.draw();
+    return generator.nextValue();
 }
 
 }  // namespace
@@ -97,6 +97,6 @@ float randomFraction(float s)
 
 void seedRandom(unsigned seed)
 {
-    generator.seed(seed);
+    generator.reseed(seed);
     seeded = true;
 }

@@ -96,7 +96,7 @@ TEST_F(SoundBankTest, SamplesHaveTheirLengths)
     for (int n = 0; n < SoundBank::sampleCount; ++n) {
         ASSERT_NE(bank.sounds[n].sample, nullptr);
         double seconds = bank.sounds[n].sample->alen / bytesPerSecond;
-        bool squeak = n < SoundBank::squeakCount;
+        bool squeak = n < TowerBuilder::squeakCount;
         EXPECT_GE(seconds, squeak ? 0.1 : 0.5) << SoundBank::fileName(n);
         EXPECT_LE(seconds, squeak ? 0.3 : 1.5) << SoundBank::fileName(n);
     }
