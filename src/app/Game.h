@@ -5,7 +5,8 @@
 #include "app/GameSettings.h"
 #include "app/GameState.h"
 
-// The application: start-up, the frame clock and one frame per display callback.
+// The application: the world's start, step and clock (Game.cpp, in the simulation) and the
+// window's start-up and frames (GameFrame.cpp, in the window, which draws and sounds).
 class Game {
 public:
     static constexpr float maxFrameTime = 0.25f;      // seconds a frame may advance the world
@@ -14,12 +15,30 @@ public:
 
     static Game& instance();
 
+    // The simulation (Game.cpp).
+
     // The one start of a game, for the window, a replay and a test alike: empties the world
     // (reset), seeds the random stream, builds the start-up tower and shows the title.
     void start(const GameSettings& settings);
     // Empties the world: no tower, no balls, nothing held, all buttons up, the camera of a
     // new game (its window size stays), the title screen and an empty event queue.
     void reset();
+    // The world's one step, for the window, a replay without one and the tests: in play,
+    // the update, then the springs' geometry refreshed as drawing refreshes it. True when
+    // play was updated (not on the title or instructions, and once started).
+    bool step(double frameTime);
+    // Advances play by dt seconds.
+    void update(float dt);
+    // Reads the clock: the time since the last reading, wrap-safe. Returns dt.
+    double tick(std::uint32_t now);
+    // Seconds between the previous frame and this one.
+    double getDt() const { return dt; }
+
+    // The start-up tower: four masses in a trapezoid, then its four sides and two diagonals.
+    static void addStartupMasses();
+    static void addStartupSprings();
+
+    // The window (GameFrame.cpp).
 
     // The window's start-up: GL state, scenery, sprites and font, then start(settings); the
     // sounds and the music follow the first frame. Throws what the font loader throws.
@@ -32,51 +51,33 @@ public:
     // The frame that display runs after reading the clock, for a frame time of the caller's
     // choosing: lets a scripted player (the soak test) run the game on its own clock.
     void frame(double frameTime);
-    // The world's one step, for the window, a replay without one and the tests: in play,
-    // the update, then the springs' geometry refreshed as drawing refreshes it.
-    // True when play was updated (not on the title or instructions, and once started).
-    bool step(double frameTime);
+    // Draws the current screen again without advancing anything.
+    void redraw();
     // The window's step without drawing: the events turned into sound and popups, the
-    // step, then the height marker and the popups advanced. For the recorded frames a
-    // window replay skips drawing at a fast pace.
+    // step, then what the window shows of it. For the recorded frames a window replay
+    // skips drawing at a fast pace.
     void advance(double frameTime);
     // Turns the events the world queued into sounds and popups, in their order.
     static void present();
     // What the window shows of an update: the height marker turned from the view's new
     // corner toward the tallest mass, the popups advanced by the time the world advanced.
     void showStep();
-    // Draws the current screen again without advancing anything.
-    void redraw();
-    // Advances play by dt seconds.
-    void update(float dt);
-    // Seconds between the previous frame and this one.
-    double getDt() const { return dt; }
-    // Seconds the last update advanced the world: the frame time, capped.
-    float getAdvanced() const { return advanced; }
-
-    // The start-up tower: four masses in a trapezoid, then its four sides and two diagonals.
-    static void addStartupMasses();
-    static void addStartupSprings();
-
-    // Reads the clock: the time since the last reading, wrap-safe. Returns dt.
-    double tick(std::uint32_t now);
+    // The heads-up display's two lines; public so that a benchmark can time it alone.
+    void drawHud();
 
     std::uint32_t lastTick = 0;  // GLUT milliseconds at the previous frame
     std::uint32_t thisTick = 0;  // GLUT milliseconds at this frame
     std::uint32_t frameMs = 0;   // whole milliseconds since the previous frame
     double dt = 0.0;             // seconds since the previous frame
-    float advanced = 0.0f;       // seconds the last update advanced the world
+    float advanced = 0.0f;       // seconds the last update advanced the world (capped)
     bool started = false;        // the per-frame update runs once start-up is done
     bool soundStarted = true;    // the sounds are loaded and the music plays (after frame 1)
-
-    // The heads-up display's two lines; public so that a benchmark can time it alone.
-    void drawHud();
 
 private:
     Game();
     // Clears the window and saves the modelview; drawFrame restores it after the swap.
     void beginFrame();
-    // The screen, or a step of play (unless advance is false) and its scene, then the swap.
+    // The screen, or a step of play (unless advancing is false) and its scene, then the swap.
     void drawFrame(bool advancing = true);
     void drawPlay();
     // The tower and the free balls, advanced by one sub-step of dt seconds.
