@@ -40,6 +40,11 @@ double Game::tick(std::uint32_t now)
     return dt;
 }
 
+double Game::getDt() const
+{
+    return dt;
+}
+
 void Game::start(const GameSettings& settings)
 {
     reset();

@@ -5,8 +5,8 @@
 #include "app/GameSettings.h"
 #include "app/GameState.h"
 
-// The application: the world's start, step and clock (Game.cpp, in the simulation) and the
-// window's start-up and frames (GameFrame.cpp, in the window, which draws and sounds).
+// The application: the world's start, step and clock, which belong to the simulation, and
+// the window's start-up and frames, which draw and sound and are defined apart.
 class Game {
 public:
     static constexpr float maxFrameTime = 0.25f;      // seconds a frame may advance the world
@@ -15,7 +15,7 @@ public:
 
     static Game& instance();
 
-    // The simulation (Game.cpp).
+    // The simulation.
 
     // The one start of a game, for the window, a replay and a test alike: empties the world
     // (reset), seeds the random stream, builds the start-up tower and shows the title.
@@ -32,13 +32,13 @@ public:
     // Reads the clock: the time since the last reading, wrap-safe. Returns dt.
     double tick(std::uint32_t now);
     // Seconds between the previous frame and this one.
-    double getDt() const { return dt; }
+    double getDt() const;
 
     // The start-up tower: four masses in a trapezoid, then its four sides and two diagonals.
     static void addStartupMasses();
     static void addStartupSprings();
 
-    // The window (GameFrame.cpp).
+    // The window: defined apart, with the drawing and the sound.
 
     // The window's start-up: GL state, scenery, sprites and font, then start(settings); the
     // sounds and the music follow the first frame. Throws what the font loader throws.
