@@ -33,7 +33,7 @@
 #include "app/Camera.h"
 #include "app/Game.h"
 #include "app/Viewport.h"
-#include "physics/MathHelpers.h"
+#include "app/WindowReplay.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayReader.h"
 
@@ -148,6 +148,7 @@ int main(int argc, char** argv)
     glutInitWindowSize(Camera::windowSize, Camera::windowSize);
     glutCreateWindow("Quorbel! replay benchmark");
     Game::instance().init(player.settings());
+    WindowReplay::attach(player);
     Camera::instance().reshape(Camera::windowSize, Camera::windowSize);
 
     // The replay's first display only starts its clock and draws the title as it stands;

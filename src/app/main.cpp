@@ -12,6 +12,7 @@
 #include "app/Input.h"
 #include "app/Options.h"
 #include "app/Viewport.h"
+#include "app/WindowReplay.h"
 #include "audio/SoundBank.h"
 #include "replay/Recorder.h"
 #include "replay/ReplayEvent.h"
@@ -155,13 +156,7 @@ int main(int argc, char** argv)
             return player.runHeadless(stdout, stderr);
         settings = player.settings();
         player.speed = options.speed;
-        player.runFrame = [](double frameTime, bool draw) {
-            if (draw)
-                Game::instance().frame(frameTime);
-            else
-                Game::instance().advance(frameTime);
-        };
-        player.redraw = [] { Game::instance().redraw(); };
+        WindowReplay::attach(player);
         replaying = true;
     }
     glutInit(&argc, argv);
