@@ -19,6 +19,11 @@ cmake --build "$build" -j"$(nproc)"
 # Reports name the function and line of every frame.
 UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 export UBSAN_OPTIONS
+# GCC 12's leak checker can crash at exit ("Tracer caught signal 11") in a process that
+# loaded Mesa's driver, whose thread-local storage is allocated dynamically; not hooking
+# __tls_get_addr avoids it and leaks are still found (ctest's leakcheck test proves it).
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}intercept_tls_get_addr=0
+export ASAN_OPTIONS
 # A test gone wrong must not fill the disk (a sound test left mixing writes gigabytes a
 # minute): no file may grow beyond 4 GiB.
 ulimit -f 8388608
