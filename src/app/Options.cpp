@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/PrintableName.h"
+
 #ifndef QUORBEL_VERSION
 #define QUORBEL_VERSION "unknown"
 #endif
@@ -128,7 +130,7 @@ Options Options::parse(const std::vector<std::string>& args)
         case 's':
             if (!parseInt(optarg, o.size) || o.size < minSize)
                 return invalid("--size wants a whole number of pixels from 400 up to what the screen holds, not '" +
-                               std::string(optarg) + "'");
+                               PrintableName::of(optarg) + "'");
             break;
         case 'r':
             o.recordPath = optarg;
@@ -138,7 +140,7 @@ Options Options::parse(const std::vector<std::string>& args)
             break;
         case speedOption:
             if (!parseDouble(optarg, o.speed) || o.speed < minSpeed || o.speed > maxSpeed)
-                return invalid("--speed wants a number from 0.25 to 16, not '" + std::string(optarg) + "'");
+                return invalid("--speed wants a number from 0.25 to 16, not '" + PrintableName::of(optarg) + "'");
             speedGiven = true;
             break;
         case headlessOption:
@@ -151,15 +153,15 @@ Options Options::parse(const std::vector<std::string>& args)
             o.action = Version;
             return o;
         case ':':
-            return invalid(std::string("option '") + argv[optind - 1] + "' needs a value", true);
+            return invalid("option '" + PrintableName::of(argv[optind - 1]) + "' needs a value", true);
         default:
             if (optopt != 0)
-                return invalid(std::string("unknown option '-") + static_cast<char>(optopt) + "'", true);
-            return invalid(std::string("unknown option '") + argv[optind - 1] + "'", true);
+                return invalid("unknown option '-" + PrintableName::of(std::string(1, static_cast<char>(optopt))) + "'", true);
+            return invalid("unknown option '" + PrintableName::of(argv[optind - 1]) + "'", true);
         }
     }
     if (optind < argc)
-        return invalid(std::string("unexpected argument '") + argv[optind] + "'", true);
+        return invalid("unexpected argument '" + PrintableName::of(argv[optind]) + "'", true);
 
     if (!o.recordPath.empty() && !o.replayPath.empty())
         return invalid("--record and --replay cannot be used together");

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/Options.h"
+#include "app/PrintableName.h"
 #include "replay/ReplayFormat.h"
 #include "replay/WorldDigest.h"
 
@@ -13,11 +14,11 @@ Recorder::~Recorder()
     close();
 }
 
-bool Recorder::open(const std::string& filePath, std::uint32_t seed)
+bool Recorder::open(const std::string& filePath, std::uint32_t seed, std::uint32_t settings)
 {
     close();
-    path = filePath;
-    file = std::fopen(path.c_str(), "wb");
+    path = PrintableName::of(filePath);
+    file = std::fopen(filePath.c_str(), "wb");
     if (!file) {
         message = path + ": cannot write the recording: " + std::strerror(errno);
         return false;
@@ -29,7 +30,7 @@ bool Recorder::open(const std::string& filePath, std::uint32_t seed)
     lastY = 0;
     buffer.clear();
     frameEnd = 0;
-    ReplayFormat::putHeader(buffer, Options::version(), seed);
+    ReplayFormat::putHeader(buffer, Options::version(), seed, settings);
     flush();
     return file != nullptr;
 }
@@ -70,6 +71,12 @@ void Recorder::specialUp(int key, int x, int y)
 {
     if (ReplayFormat::validSpecialKey(key))
         event(ReplayEvent::SpecialUp, key, 0, x, y);
+}
+
+void Recorder::entry(int state)
+{
+    if (state == 0 || state == 1)
+        event(ReplayEvent::Entry, 0, state, lastX, lastY);
 }
 
 void Recorder::event(ReplayEvent::Kind kind, int code, int state, int x, int y)

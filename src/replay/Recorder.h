@@ -18,9 +18,10 @@ public:
     Recorder& operator=(const Recorder&) = delete;
     ~Recorder();
 
-    // Creates FILE and writes the header with the random helpers' seed. False with
-    // error() set when the file cannot be written.
-    bool open(const std::string& path, std::uint32_t seed);
+    // Creates FILE and writes the header with the random helpers' seed and the settings
+    // that change the world (ReplayFormat's bits). False with error() set when the file
+    // cannot be written.
+    bool open(const std::string& path, std::uint32_t seed, std::uint32_t settings = 0);
     bool isOpen() const { return file != nullptr; }
     const std::string& error() const { return message; }
 
@@ -34,6 +35,8 @@ public:
     void keyUp(unsigned char key, int x, int y);
     void special(int key, int x, int y);
     void specialUp(int key, int x, int y);
+    // The pointer left the window (GLUT_LEFT, 0) or entered it (GLUT_ENTERED, 1).
+    void entry(int state);
 
     // A frame of ms whole milliseconds has run: records it, and after each second of game
     // time the world's digest, then flushes.
@@ -49,7 +52,7 @@ private:
     void flush();
 
     std::FILE* file = nullptr;
-    std::string path;
+    std::string path;             // as printed: control characters escaped
     std::string buffer;           // records not yet written
     std::size_t frameEnd = 0;     // bytes of buffer up to the end of the last frame
     std::string message;

@@ -27,6 +27,8 @@ public:
     bool open(const std::string& path);
     const std::string& error() const { return message; }
     std::uint32_t seed() const { return reader ? reader->seed : 0; }
+    // The settings that change the world, as the recording's header holds them.
+    std::uint32_t settings() const { return reader ? reader->settings : 0; }
 
     // Seeds the random helpers, builds the world without GL and plays every frame; prints
     // the summary on out and any problem on err. Returns the exit status.
@@ -38,7 +40,9 @@ public:
     // The exit status of a window replay so far.
     int status() const;
     // "F frames, T s of game time, M tower masses, S springs, height H m, B balls used,
-    // digest D" for the world as it stands.
+    // digest D" for the world as it stands; when the swarm lost another number of balls
+    // than the display counts, "B balls used as the display counts them (tower masses),
+    // K taken from the swarm".
     std::string summary() const;
 
     double speed = 1.0;         // window pace, times the recorded one
@@ -47,14 +51,21 @@ public:
     bool finished = false;      // the last frame has been played
 
 private:
-    // Reads the next frame into pending; at the end, a cut or an error, reports it.
+    // Loads the first frame; a recording with none is checked or reported here.
+    void start();
+    // Reads the next frame into pending; at the end, a cut or an error, keeps what to say
+    // for after the frame before it has played.
     bool load();
+    // The world after the last frame against the end record's digest.
+    void checkEnd();
+    // Says what load found, once.
+    void reportLater();
     // Delivers the frame's events, runs it (drawn or only stepped), checks its digest.
     void play(const ReplayReader::Frame& frame, bool draw);
     void report(const std::string& what) const;
     void reportDivergence() const;
 
-    std::string path;
+    std::string path;              // as printed: control characters escaped
     std::unique_ptr<std::ifstream> file;
     std::unique_ptr<ReplayReader> reader;
     ReplayReader::Frame pending;   // the next frame to play, once loaded
@@ -64,6 +75,7 @@ private:
     bool divergedAt = false;       // a digest did not match
     std::FILE* errors = stderr;
     std::string message;
+    std::string later;             // what load found, said after the frame before it
     // Window pacing.
     bool clockStarted = false;
     std::uint32_t lastNow = 0;
