@@ -14,6 +14,7 @@
 #include "physics/EntityList.h"
 #include "text/Font.h"
 #include "text/PopupList.h"
+#include "text/ScreenNote.h"
 
 int gameState = Title;
 
@@ -174,6 +175,7 @@ void Game::drawFrame(bool advance)
             update(static_cast<float>(dt));
         drawPlay();
     }
+    ScreenNote::instance().draw();
 
     glutSwapBuffers();
     glPopMatrix();

@@ -11,6 +11,7 @@
 #include "app/Game.h"
 #include "app/Input.h"
 #include "app/Options.h"
+#include "app/Screenshot.h"
 #include "app/Viewport.h"
 #include "audio/SoundBank.h"
 #include "physics/MathHelpers.h"
@@ -103,13 +104,18 @@ void onKeyUp(unsigned char key, int x, int y)
     Input::instance().onOtherKey(key, v.gameX(x), v.gameY(y));
 }
 
-// F11 is the desktop's key for the full screen, on any screen of the game and while a
-// recording plays back; it changes nothing in the game, so a recording leaves it out.
+// F11 is the desktop's key for the full screen and F12 takes a screenshot, on any screen
+// of the game and while a recording plays back; neither changes anything in the game, so
+// a recording leaves them out.
 void onSpecial(int key, int x, int y)
 {
     Viewport& v = Viewport::instance();
     if (key == GLUT_KEY_F11) {
         v.toggleFullscreen();
+        return;
+    }
+    if (key == GLUT_KEY_F12) {
+        Screenshot::take();
         return;
     }
     if (replaying)
