@@ -24,26 +24,6 @@ namespace {
 
 using namespace drawtest;
 
-int reportedWidth = 0;
-int reportedHeight = 0;
-
-void recordReshape(int width, int height)
-{
-    reportedWidth = width;
-    reportedHeight = height;
-}
-
-void drawNothing() {}
-
-bool waitForSize(int width, int height)
-{
-    for (int i = 0; i < 500 && (reportedWidth != width || reportedHeight != height); ++i) {
-        glutMainLoopEvent();
-        usleep(2000);
-    }
-    return reportedWidth == width && reportedHeight == height;
-}
-
 // The output of a shell command.
 std::string run(const std::string& command)
 {
