@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/Camera.h"
+#include "app/Screenshot.h"
 #include "app/Viewport.h"
 #include "audio/SoundBank.h"
 #include "gfx/CloudLayer.h"
@@ -175,6 +176,8 @@ void Game::drawFrame(bool advance)
             update(static_cast<float>(dt));
         drawPlay();
     }
+    // The picture is the game's own: the note of an earlier one is drawn after it.
+    Screenshot::takeIfAsked();
     ScreenNote::instance().draw();
 
     glutSwapBuffers();

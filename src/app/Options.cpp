@@ -191,6 +191,11 @@ std::string Options::usage()
            "  -h, --help           show this help and exit\n"
            "  -V, --version        show the version and exit\n"
            "\n"
+           "Keys: w/s zoom, F11 full screen, F12 screenshot (PNG, into the Quorbel folder of\n"
+           "your Pictures folder, else $XDG_DATA_HOME/quorbel/screenshots).\n"
+           "A recording that asks for more than hands can do (over 8 button presses at once or\n"
+           "20 a second, too many events or frames of 0 ms) is refused with status 2.\n"
+           "\n"
            "GLUT's X options (-display NAME, -geometry WxH+X+Y, -sync, ...) are also accepted.\n"
            "Exit status: 0 when all went well, 1 when the game could not start (or a replay\n"
            "diverged), 2 for a bad command line or a recording that cannot be used.\n";

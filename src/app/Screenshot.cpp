@@ -60,15 +60,26 @@ std::string Screenshot::save(GLenum buffer, const std::string& folder, std::stri
     return "";
 }
 
-void Screenshot::take()
+bool Screenshot::asked = false;
+
+void Screenshot::takeIfAsked()
 {
+    if (!asked)
+        return;
+    asked = false;
     std::string error;
-    const std::string path = save(GL_FRONT, SaveFolders::screenshots(), error);
+    const std::string path = save(GL_BACK, SaveFolders::screenshots(), error);
     const auto now = static_cast<std::uint32_t>(glutGet(GLUT_ELAPSED_TIME));
     if (path.empty()) {
         std::fprintf(stderr, "quorbel: cannot save the screenshot: %s\n", error.c_str());
         ScreenNote::instance().show("Screenshot not saved: " + error, now, noteMs);
         return;
     }
-    ScreenNote::instance().show("Screenshot saved: " + PrintableName::of(path), now, noteMs);
+    // The home folder as ~, so that the note fits the view.
+    std::string shown = PrintableName::of(path);
+    const char* home = SaveFolders::processEnvironment("HOME");
+    const std::string prefix = home ? PrintableName::of(home) + "/" : std::string();
+    if (prefix.size() > 2 && shown.compare(0, prefix.size(), prefix) == 0)
+        shown = "~/" + shown.substr(prefix.size());
+    ScreenNote::instance().show("Screenshot saved: " + shown, now, noteMs);
 }

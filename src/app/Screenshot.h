@@ -12,13 +12,21 @@
 // the game, so a recording leaves the key out.
 class Screenshot {
 public:
-    // Reads the view's square from the buffer (GL_FRONT once a frame is on the screen):
+    // Reads the view's square from the buffer (GL_BACK before the swap):
     // RGB, rows from the top down; side is set to the square's side in pixels.
     static std::vector<std::uint8_t> readSquare(GLenum buffer, int& side);
     // Saves the square of buffer into folder. Returns the new file's path, or "" with
     // error set.
     static std::string save(GLenum buffer, const std::string& folder, std::string& error);
-    // What F12 does: saves into the screenshot folder, then says where on the screen, or
-    // why not on the screen and in one line on stderr. The game goes on either way.
-    static void take();
+    // What F12 does: asks for the next frame to be saved. The picture is read from the
+    // frame as it is drawn, before the swap: what a window shows after a swap cannot be
+    // read back everywhere.
+    static void request() { asked = true; }
+    // Called by each frame just before its swap: if asked, saves the frame into the
+    // screenshot folder, then says where on the screen, or why not on the screen and in
+    // one line on stderr. The game goes on either way.
+    static void takeIfAsked();
+
+private:
+    static bool asked;  // F12 was pressed since the last frame
 };

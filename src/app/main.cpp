@@ -115,7 +115,7 @@ void onSpecial(int key, int x, int y)
         return;
     }
     if (key == GLUT_KEY_F12) {
-        Screenshot::take();
+        Screenshot::request();
         return;
     }
     if (replaying)

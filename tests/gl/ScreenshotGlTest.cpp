@@ -147,27 +147,32 @@ TEST_F(ScreenshotGlTest, AFolderThatCannotBeWrittenGivesAReason)
     }
 }
 
-TEST_F(ScreenshotGlTest, F12SavesTheShownFrameAndSaysWhereOrWhyNot)
+TEST_F(ScreenshotGlTest, F12SavesTheNextFrameAndSaysWhereOrWhyNot)
 {
-    drawPattern();
-    glutSwapBuffers();
-    glFinish();
     setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
     setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
+    // Nothing is saved until F12 asks.
+    drawPattern();
+    Screenshot::takeIfAsked();
+    struct stat none {};
+    EXPECT_NE(stat((dir + "/data").c_str(), &none), 0);
+
+    Screenshot::request();
     testing::internal::CaptureStderr();
-    Screenshot::take();
+    Screenshot::takeIfAsked();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     const std::string folder = dir + "/data/quorbel/screenshots/";
     EXPECT_EQ(ScreenNote::instance().text.rfind("Screenshot saved: " + folder + "quorbel-", 0), 0u)
         << ScreenNote::instance().text;
     const std::string path = ScreenNote::instance().text.substr(std::string("Screenshot saved: ").size());
-    EXPECT_EQ(run("identify -format '%w %h' '" + path + "' 2>&1"), "480 480");
+    EXPECT_EQ(run("identify -format '%w %h %[pixel:p{0,0}]' '" + path + "' 2>&1"), "480 480 srgb(255,0,0)");
 
     // A data folder that is a file: one line on stderr, a note on the screen, no picture.
     testreplay::writeFile(dir + "/blocked", "");
     setenv("XDG_DATA_HOME", (dir + "/blocked").c_str(), 1);
+    Screenshot::request();
     testing::internal::CaptureStderr();
-    Screenshot::take();
+    Screenshot::takeIfAsked();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err, "quorbel: cannot save the screenshot: " + dir + "/blocked: is not a folder\n");
     EXPECT_EQ(ScreenNote::instance().text, "Screenshot not saved: " + dir + "/blocked: is not a folder");
