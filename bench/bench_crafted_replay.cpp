@@ -4,17 +4,22 @@
 //   attach_flood   100 balls attached before each frame of 0 ms (no hand can): the reader
 //                  refuses it at once (status 2)
 //   press_limit    one ball attached before each frame of 50 ms: as many presses as the
-//                  format allows for good, the tower grows by 20 a second of game time
+//                  format allows for good, the tower grows by 20 a second of game time;
+//                  work_per_byte climbs with the tower toward the limit
+//   long_frames    the same before each frame of 250 ms, the longest the world steps (15
+//                  sub-steps): the replay stops once the file asks for more work than
+//                  ReplayFormat::workPerByte a byte (status 2)
 //   move_flood     64 pointer moves before each frame of 0 ms, the most such a frame may hold
 //   still_frames   frames of 0 ms and nothing else
 // (the last two with a frame of 1 ms after every 1000, as many of 0 ms in a row as allowed)
-// Each benchmark prints the file's size, the replay's exit status and its time per byte;
-// compare the rows of one family.
+// Each benchmark prints the file's size, the replay's exit status and its processor time
+// per byte (us_per_byte); compare the rows of one family.
 //
 //   ./bench/bench_crafted_replay [--benchmark_filter=press_limit]
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -31,6 +36,7 @@ struct Family {
 const Family families[] = {
     {"attach_flood", {100, 0, 4, 0, 0, 0}},
     {"press_limit", {1, 50, 4, 0, 0, 0}},
+    {"long_frames", {1, 250, 4, 0, 0, 0}},
     {"move_flood", {0, 0, 4, 64, 1000, 0}},
     {"still_frames", {0, 0, 4, 0, 1000, 0}},
 };
@@ -62,19 +68,25 @@ void BM_CraftedReplay(benchmark::State& state, const Family& family)
     std::FILE* sink = std::tmpfile();
     int status = -1;
     long frames = 0;
+    double seconds = 0.0;
+    double peak = 0.0;
     for (auto _ : state) {
         testreplay::freshGame();
+        // Processor time: the machine may be shared.
+        const std::clock_t start = std::clock();
         ReplayPlayer player;
         status = player.open(path) ? player.runHeadless(sink, sink) : ReplayPlayer::unusable;
+        seconds += static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
         frames = player.frames;
+        peak = static_cast<double>(player.peakWorkPerByte);
     }
     std::fclose(sink);
     testreplay::freshGame();
     state.counters["file_bytes"] = size;
     state.counters["status"] = status;
     state.counters["frames"] = static_cast<double>(frames);
-    state.counters["us_per_byte"] =
-        benchmark::Counter(size * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["work_per_byte"] = peak;
+    state.counters["us_per_byte"] = seconds * 1e6 / size / static_cast<double>(state.iterations());
 }
 
 const int registered = [] {

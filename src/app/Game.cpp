@@ -226,11 +226,7 @@ void Game::update(float frameTime)
     // folds): the world pauses beyond a quarter of a second, and a frame longer than 1/30 s
     // is simulated in equal sub-steps of at most 1/60 s.
     const float total = std::min(frameTime, maxFrameTime);
-    int steps = 1;
-    if (total > plainStepLimit) {
-        while (total / static_cast<float>(steps) > maxSubStep * 1.0001f)
-            ++steps;
-    }
+    const int steps = subSteps(frameTime);
     const float step = total / static_cast<float>(steps);
     for (int i = 0; i < steps; ++i) {
         // Drawing refreshes the springs' geometry between frames; sub-steps do it here.
@@ -242,6 +238,17 @@ void Game::update(float frameTime)
     Camera::instance().update(total);
     HeightMarker::instance().update(total);
     PopupList::instance().updateAll(total);
+}
+
+int Game::subSteps(float frameTime)
+{
+    const float total = std::min(frameTime, maxFrameTime);
+    int steps = 1;
+    if (total > plainStepLimit) {
+        while (total / static_cast<float>(steps) > maxSubStep * 1.0001f)
+            ++steps;
+    }
+    return steps;
 }
 
 void Game::stepWorld(float dt)

@@ -43,6 +43,8 @@ public:
     void redraw();
     // Advances play by dt seconds.
     void update(float dt);
+    // The sub-steps update divides a frame of frameTime seconds into (1 for a short frame).
+    static int subSteps(float frameTime);
     // Seconds between the previous frame and this one.
     double getDt() const { return dt; }
 

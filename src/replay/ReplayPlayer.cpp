@@ -180,6 +180,8 @@ void ReplayPlayer::play(const ReplayReader::Frame& frame, bool draw)
     ++frames;
     gameMs += frame.ms;
     finished = !havePending;
+    if (!withinWork(frame))
+        return;
 
     if (!divergedAt && frame.hasDigest && WorldDigest::compute() != frame.digest) {
         divergedAt = true;
@@ -190,6 +192,30 @@ void ReplayPlayer::play(const ReplayReader::Frame& frame, bool draw)
     // What was found after this frame is told after what this frame showed.
     if (finished)
         reportLater();
+}
+
+bool ReplayPlayer::withinWork(const ReplayReader::Frame& frame)
+{
+    const auto masses = static_cast<std::uint64_t>(towerMasses.count());
+    const auto springs = static_cast<std::uint64_t>(towerSprings.count());
+    const auto steps = static_cast<std::uint64_t>(Game::subSteps(static_cast<float>(frame.ms * 0.001)));
+    work += steps * (masses + springs + DudeSwarm::size) + frame.events.size() * masses;
+    const std::uint64_t bytes = reader->bytesRead();
+    if (bytes > 0)
+        peakWorkPerByte = std::max(peakWorkPerByte, work / bytes);
+    if (work <= workAllowance + workPerByte * bytes)
+        return true;
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "the recording asks for more work than its size allows (a tower of %d masses and %d springs "
+                  "after frame %ld, byte %" PRIu64 ")",
+                  towerMasses.count(), towerSprings.count(), frames, bytes);
+    bad = true;
+    havePending = false;
+    finished = true;
+    later.clear();
+    report(text);
+    return false;
 }
 
 void ReplayPlayer::checkEnd()

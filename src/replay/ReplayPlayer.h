@@ -7,6 +7,7 @@
 #include <string>
 
 #include "replay/ReplayEvent.h"
+#include "replay/ReplayFormat.h"
 #include "replay/ReplayReader.h"
 
 // Plays a recorded game back (--replay FILE): the recorded events go to Input in their
@@ -46,9 +47,12 @@ public:
     std::string summary() const;
 
     double speed = 1.0;         // window pace, times the recorded one
+    std::uint64_t workPerByte = ReplayFormat::workPerByte;       // the work limit (tests lower it)
+    std::uint64_t workAllowance = ReplayFormat::workAllowance;
     long frames = 0;            // frames played
     std::uint64_t gameMs = 0;   // their total recorded time, milliseconds
     bool finished = false;      // the last frame has been played
+    std::uint64_t peakWorkPerByte = 0;  // the most work per byte of file read that a frame reached
 
 private:
     // Loads the first frame; a recording with none is checked or reported here.
@@ -56,6 +60,9 @@ private:
     // Reads the next frame into pending; at the end, a cut or an error, keeps what to say
     // for after the frame before it has played.
     bool load();
+    // Counts what the frame asked of the game; false, with the replay stopped and the
+    // reason told, once the file has asked for more than its size allows.
+    bool withinWork(const ReplayReader::Frame& frame);
     // The world after the last frame against the end record's digest.
     void checkEnd();
     // Says what load found, once.
@@ -76,6 +83,7 @@ private:
     std::FILE* errors = stderr;
     std::string message;
     std::string later;             // what load found, said after the frame before it
+    std::uint64_t work = 0;        // steps of one mass or spring asked for so far (ReplayFormat::workPerByte)
     // Window pacing.
     bool clockStarted = false;
     std::uint32_t lastNow = 0;

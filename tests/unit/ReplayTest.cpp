@@ -405,6 +405,45 @@ TEST_F(ReplayTest, CraftedGamesAreRefusedOrPlayedAtTheirLimits)
     }
 }
 
+TEST_F(ReplayTest, AReplayDoesNoMoreWorkThanItsFilesSizeAllows)
+{
+    // A ball attached every 50 ms: the tower grows as fast as the limits on presses allow,
+    // and each frame steps all of it. Under the game's own limit a small file plays; with
+    // a limit of a few steps a byte the same file is stopped where it passes it.
+    const std::string path = dir + "/work.qrec";
+    testcrafted::craft(path, {1, 50, 4, 0, 0, 20000});
+    struct Case {
+        std::uint64_t perByte;
+        std::uint64_t allowance;
+        int status;
+    };
+    const Case cases[] = {
+        {ReplayFormat::workPerByte, ReplayFormat::workAllowance, 0},
+        {200, 100000, 2},
+    };
+    for (const Case& c : cases) {
+        freshGame();
+        ReplayPlayer player;
+        ASSERT_TRUE(player.open(path)) << player.error();
+        player.workPerByte = c.perByte;
+        player.workAllowance = c.allowance;
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        EXPECT_EQ(player.runHeadless(out, err), c.status) << c.perByte;
+        const std::string said = readAll(err);
+        const std::string summary = readAll(out);
+        if (c.status == 0) {
+            EXPECT_EQ(said, "");
+            EXPECT_LT(player.peakWorkPerByte, ReplayFormat::workPerByte / 4) << "a small file stays far inside";
+            continue;
+        }
+        EXPECT_EQ(summary, "");
+        EXPECT_NE(said.find("asks for more work than its size allows (a tower of "), std::string::npos) << said;
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+        EXPECT_LT(player.frames, 2000) << "stopped where it passed the limit";
+    }
+}
+
 TEST_F(ReplayTest, WhatCameAfterTheLastFrameIsToldAfterItsDivergence)
 {
     struct Case {
