@@ -55,6 +55,7 @@ void BM_ReplayHourHeadless(benchmark::State& state)
     const std::string& path = hourRecording();
     std::FILE* out = std::tmpfile();
     long frames = 0;
+    double peak = 0.0;
     for (auto _ : state) {
         freshGame();
         ReplayPlayer player;
@@ -63,9 +64,12 @@ void BM_ReplayHourHeadless(benchmark::State& state)
             break;
         }
         frames = player.frames;
+        peak = static_cast<double>(player.peakWorkPerByte);
     }
     std::fclose(out);
     state.counters["frames"] = static_cast<double>(frames);
+    // The most work per byte of the file the replay reached (the limit is ReplayFormat::workPerByte).
+    state.counters["work_per_byte"] = peak;
     state.counters["game_s_per_s"] =
         benchmark::Counter(hour, benchmark::Counter::kIsIterationInvariantRate);
     freshGame();

@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the recording reader, as a replay reads a file. Besides the
 // sanitizers' findings, whatever it hands on must be something the game can take: events
 // of known kinds, buttons and keys that exist, pointers within the format's range, and
-// never more events before one frame than the format allows.
+// never more events before one frame than the format allows for its time; no settings or
+// records a version-1 file cannot hold.
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
@@ -37,6 +38,9 @@ void checkEvent(const ReplayEvent& e)
     case ReplayEvent::SpecialUp:
         check(ReplayFormat::validSpecialKey(e.code));
         break;
+    case ReplayEvent::Entry:
+        check(e.state == 0 || e.state == 1);
+        break;
     default:
         check(false);
     }
@@ -54,12 +58,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     check(reader.formatVersion >= 1 && reader.formatVersion <= ReplayFormat::version);
     check(!reader.gameVersion.empty() && reader.gameVersion.size() <= ReplayFormat::maxVersionText);
+    check((reader.settings & ~ReplayFormat::knownSettings) == 0);
+    check(reader.formatVersion >= ReplayFormat::settingsSince || reader.settings == 0);
     ReplayReader::Frame frame;
     ReplayReader::Result result;
     while ((result = reader.next(frame)) == ReplayReader::GotFrame) {
-        check(frame.events.size() <= static_cast<std::size_t>(ReplayFormat::maxEventsPerFrame));
-        for (const ReplayEvent& e : frame.events)
+        check(frame.events.size() <= ReplayFormat::eventsAllowed(frame.ms));
+        for (const ReplayEvent& e : frame.events) {
             checkEvent(e);
+            check(e.kind != ReplayEvent::Entry || reader.formatVersion >= ReplayFormat::entrySince);
+        }
     }
     check(result != ReplayReader::Bad || !reader.error().empty());
     check(reader.bytesRead() <= size);

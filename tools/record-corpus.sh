@@ -4,6 +4,13 @@
 # summary line a headless replay prints (NAME.expected). Commit both with the change.
 #
 #   tools/record-corpus.sh [build-folder]      (default build)
+#
+# The recordings are written in the format the game writes now (version 2). The corpus
+# committed before it came holds version-1 files; they keep replaying, and are kept as they
+# are for that, until a change to the simulation makes them diverge and this script
+# replaces them. Nothing compares a recording's bytes: the corpus test compares the
+# summary line, and version 1 stays tested by ReplayTest (a recording rewritten with a
+# version-1 header replays to the same summary).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}

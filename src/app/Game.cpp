@@ -115,11 +115,7 @@ void Game::update(float frameTime)
     // folds): the world pauses beyond a quarter of a second, and a frame longer than 1/30 s
     // is simulated in equal sub-steps of at most 1/60 s.
     const float total = std::min(frameTime, maxFrameTime);
-    int steps = 1;
-    if (total > plainStepLimit) {
-        while (total / static_cast<float>(steps) > maxSubStep * 1.0001f)
-            ++steps;
-    }
+    const int steps = subSteps(frameTime);
     const float step = total / static_cast<float>(steps);
     for (int i = 0; i < steps; ++i) {
         // A drawn frame refreshes the springs' geometry before the next; a sub-step too.
@@ -130,6 +126,17 @@ void Game::update(float frameTime)
 
     Camera::instance().update(total);
     advanced = total;
+}
+
+int Game::subSteps(float frameTime)
+{
+    const float total = std::min(frameTime, maxFrameTime);
+    int steps = 1;
+    if (total > plainStepLimit) {
+        while (total / static_cast<float>(steps) > maxSubStep * 1.0001f)
+            ++steps;
+    }
+    return steps;
 }
 
 void Game::stepWorld(float dt)

@@ -29,6 +29,8 @@ public:
     bool step(double frameTime);
     // Advances play by dt seconds.
     void update(float dt);
+    // The sub-steps update divides a frame of frameTime seconds into (1 for a short frame).
+    static int subSteps(float frameTime);
     // Reads the clock: the time since the last reading, wrap-safe. Returns dt.
     double tick(std::uint32_t now);
     // Seconds between the previous frame and this one.

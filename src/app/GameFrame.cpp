@@ -5,6 +5,7 @@
 #include "app/Camera.h"
 #include "app/Game.h"
 #include "app/GameEvents.h"
+#include "app/Screenshot.h"
 #include "app/Viewport.h"
 #include "audio/SoundBank.h"
 #include "gfx/CloudLayer.h"
@@ -14,6 +15,7 @@
 #include "physics/EntityList.h"
 #include "text/Font.h"
 #include "text/PopupList.h"
+#include "text/ScreenNote.h"
 
 namespace {
 
@@ -125,6 +127,9 @@ void Game::drawFrame(bool advancing)
             advance(dt);
         drawPlay();
     }
+    // The picture is the game's own: the note of an earlier one is drawn after it.
+    Screenshot::takeIfAsked();
+    ScreenNote::instance().draw();
 
     glutSwapBuffers();
     glPopMatrix();

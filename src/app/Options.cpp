@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/PrintableName.h"
 #include "app/Version.h"
 
 namespace {
@@ -126,7 +127,7 @@ Options Options::parse(const std::vector<std::string>& args)
         case 's':
             if (!parseInt(optarg, o.size) || o.size < minSize)
                 return invalid("--size wants a whole number of pixels from 400 up to what the screen holds, not '" +
-                               std::string(optarg) + "'");
+                               PrintableName::of(optarg) + "'");
             break;
         case 'r':
             o.recordPath = optarg;
@@ -136,7 +137,7 @@ Options Options::parse(const std::vector<std::string>& args)
             break;
         case speedOption:
             if (!parseDouble(optarg, o.speed) || o.speed < minSpeed || o.speed > maxSpeed)
-                return invalid("--speed wants a number from 0.25 to 16, not '" + std::string(optarg) + "'");
+                return invalid("--speed wants a number from 0.25 to 16, not '" + PrintableName::of(optarg) + "'");
             speedGiven = true;
             break;
         case headlessOption:
@@ -149,15 +150,15 @@ Options Options::parse(const std::vector<std::string>& args)
             o.action = Version;
             return o;
         case ':':
-            return invalid(std::string("option '") + argv[optind - 1] + "' needs a value", true);
+            return invalid("option '" + PrintableName::of(argv[optind - 1]) + "' needs a value", true);
         default:
             if (optopt != 0)
-                return invalid(std::string("unknown option '-") + static_cast<char>(optopt) + "'", true);
-            return invalid(std::string("unknown option '") + argv[optind - 1] + "'", true);
+                return invalid("unknown option '-" + PrintableName::of(std::string(1, static_cast<char>(optopt))) + "'", true);
+            return invalid("unknown option '" + PrintableName::of(argv[optind - 1]) + "'", true);
         }
     }
     if (optind < argc)
-        return invalid(std::string("unexpected argument '") + argv[optind] + "'", true);
+        return invalid("unexpected argument '" + PrintableName::of(argv[optind]) + "'", true);
 
     if (!o.recordPath.empty() && !o.replayPath.empty())
         return invalid("--record and --replay cannot be used together");
@@ -186,6 +187,12 @@ std::string Options::usage()
            "                       print a summary; exit status 1 if it diverged\n"
            "  -h, --help           show this help and exit\n"
            "  -V, --version        show the version and exit\n"
+           "\n"
+           "Keys: w/s zoom, F11 full screen, F12 screenshot (PNG, into the Quorbel folder of\n"
+           "your Pictures folder, else $XDG_DATA_HOME/quorbel/screenshots).\n"
+           "A recording that asks for more than hands can do (over 8 button presses at once or\n"
+           "20 a second, too many events or frames of 0 ms, more work than its size allows)\n"
+           "is refused with status 2.\n"
            "\n"
            "GLUT's X options (-display NAME, -geometry WxH+X+Y, -sync, ...) are also accepted.\n"
            "Exit status: 0 when all went well, 1 when the game could not start (or a replay\n"

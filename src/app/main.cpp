@@ -11,6 +11,7 @@
 #include "app/Game.h"
 #include "app/Input.h"
 #include "app/Options.h"
+#include "app/Screenshot.h"
 #include "app/Viewport.h"
 #include "app/WindowReplay.h"
 #include "audio/SoundBank.h"
@@ -104,12 +105,17 @@ void onKeyUp(unsigned char key, int x, int y)
     input(ReplayEvent::KeyUp, key, 0, x, y);
 }
 
-// F11 is the desktop's key for the full screen, on any screen of the game and while a
-// recording plays back; it changes nothing in the game, so a recording leaves it out.
+// F11 is the desktop's key for the full screen and F12 takes a screenshot, on any screen
+// of the game and while a recording plays back; neither changes anything in the game, so
+// a recording leaves them out.
 void onSpecial(int key, int x, int y)
 {
     if (key == GLUT_KEY_F11) {
         Viewport::instance().toggleFullscreen();
+        return;
+    }
+    if (key == GLUT_KEY_F12) {
+        Screenshot::request();
         return;
     }
     input(ReplayEvent::Special, key, 0, x, y);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/PrintableName.h"
 #include "app/Version.h"
 #include "replay/ReplayFormat.h"
 #include "replay/WorldDigest.h"
@@ -16,8 +17,8 @@ Recorder::~Recorder()
 bool Recorder::open(const std::string& filePath, const GameSettings& settings)
 {
     close();
-    path = filePath;
-    file = std::fopen(path.c_str(), "wb");
+    path = PrintableName::of(filePath);
+    file = std::fopen(filePath.c_str(), "wb");
     if (!file) {
         message = path + ": cannot write the recording: " + std::strerror(errno);
         return false;
@@ -29,7 +30,7 @@ bool Recorder::open(const std::string& filePath, const GameSettings& settings)
     lastY = 0;
     buffer.clear();
     frameEnd = 0;
-    ReplayFormat::putHeader(buffer, gameVersion(), settings.seed);
+    ReplayFormat::putHeader(buffer, gameVersion(), settings.seed, ReplayFormat::settingsBits(settings));
     flush();
     return file != nullptr;
 }
@@ -96,7 +97,16 @@ void Recorder::record(const ReplayEvent& e)
     case ReplayEvent::SpecialUp:
         specialUp(e.code, e.x, e.y);
         break;
+    case ReplayEvent::Entry:
+        entry(e.state);
+        break;
     }
+}
+
+void Recorder::entry(int state)
+{
+    if (state == 0 || state == 1)
+        event(ReplayEvent::Entry, 0, state, lastX, lastY);
 }
 
 void Recorder::event(ReplayEvent::Kind kind, int code, int state, int x, int y)

@@ -38,6 +38,8 @@ public:
     void specialUp(int key, int x, int y);
     // Any of the above, by its kind.
     void record(const ReplayEvent& event);
+    // The pointer left the window (GLUT_LEFT, 0) or entered it (GLUT_ENTERED, 1).
+    void entry(int state);
 
     // A frame of ms whole milliseconds has run: records it, and after each second of game
     // time the world's digest, then flushes.
@@ -53,7 +55,7 @@ private:
     void flush();
 
     std::FILE* file = nullptr;
-    std::string path;
+    std::string path;             // as printed: control characters escaped
     std::string buffer;           // records not yet written
     std::size_t frameEnd = 0;     // bytes of buffer up to the end of the last frame
     std::string message;

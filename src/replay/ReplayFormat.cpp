@@ -7,13 +7,21 @@ bool ReplayFormat::validSpecialKey(int key)
     return (key >= 1 && key <= 12) || (key >= 100 && key <= 119);
 }
 
-void ReplayFormat::putHeader(std::string& out, const std::string& gameVersion, std::uint32_t seed)
+std::uint64_t ReplayFormat::eventsAllowed(std::uint32_t ms)
+{
+    const std::uint64_t allowed = eventsPerFrame + static_cast<std::uint64_t>(eventsPerMs) * ms;
+    return allowed < static_cast<std::uint64_t>(maxEventsPerFrame) ? allowed : maxEventsPerFrame;
+}
+
+void ReplayFormat::putHeader(std::string& out, const std::string& gameVersion, std::uint32_t seed,
+                             std::uint32_t settings)
 {
     out.append(magic, sizeof magic);
     putLittle(out, version, 2);
     putLittle(out, gameVersion.size(), 4);
     out += gameVersion;
     putLittle(out, seed, 4);
+    putLittle(out, settings, 4);
 }
 
 void ReplayFormat::putEvent(std::string& out, const ReplayEvent& event, int& lastX, int& lastY)
@@ -22,6 +30,12 @@ void ReplayFormat::putEvent(std::string& out, const ReplayEvent& event, int& las
     const int dy = event.y - lastY;
     lastX = event.x;
     lastY = event.y;
+    if (event.kind == ReplayEvent::Entry) {
+        // GLUT hands no position with it; the pointer stays where the last event left it.
+        out += static_cast<char>(tagEntry);
+        out += static_cast<char>(event.state);
+        return;
+    }
     const bool move = event.kind == ReplayEvent::Motion || event.kind == ReplayEvent::PassiveMotion;
     // Most moves are a few units: two bytes in all.
     if (move && dx >= -32 && dx < 32 && dy >= -128 && dy < 128) {
@@ -48,6 +62,8 @@ void ReplayFormat::putEvent(std::string& out, const ReplayEvent& event, int& las
     case ReplayEvent::SpecialUp:
         out += static_cast<char>(tagKey + (event.kind - ReplayEvent::Key));
         out += static_cast<char>(event.code);
+        break;
+    case ReplayEvent::Entry:
         break;
     }
     putVarint(out, zigzag(dx));
@@ -99,4 +115,16 @@ void ReplayFormat::putLittle(std::string& out, std::uint64_t value, int bytes)
 {
     for (int i = 0; i < bytes; ++i)
         out += static_cast<char>((value >> (8 * i)) & 0xff);
+}
+
+std::uint32_t ReplayFormat::settingsBits(const GameSettings&)
+{
+    return 0;
+}
+
+GameSettings ReplayFormat::gameSettings(std::uint32_t seed, std::uint32_t)
+{
+    GameSettings settings;
+    settings.seed = seed;
+    return settings;
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/GameSettings.h"
+
 #include "replay/ReplayEvent.h"
 
 // The byte layout of a recorded game (docs/replay-format.md): a header, then a stream of
@@ -11,11 +13,34 @@
 class ReplayFormat {
 public:
     static constexpr char magic[8] = {'Q', 'U', 'O', 'R', 'B', 'E', 'L', '\x1a'};
-    static constexpr std::uint16_t version = 1;           // the format this game writes and reads
+    static constexpr std::uint16_t version = 2;           // the format this game writes; it reads 1 and 2
+    static constexpr std::uint16_t settingsSince = 2;     // the first format whose header holds settings
+    static constexpr std::uint16_t entrySince = 2;        // the first format with the pointer's entry record
     static constexpr std::uint32_t maxVersionText = 64;   // bytes of the game's version string
     static constexpr int maxButton = 31;                  // GLUT numbers X buttons 1..32 from 0
     static constexpr int maxPosition = 32767;             // pointer units either side of the view's corner
     static constexpr int maxEventsPerFrame = 65536;
+
+    // Settings that change the world, one bit each, in the header.
+    static constexpr std::uint32_t steadySteps = 1u << 0;   // the world advances in fixed steps
+    static constexpr std::uint32_t knownSettings = steadySteps;
+
+    // What a recording may ask of the game: what a player's hands and a display can make,
+    // with room to spare, so that a file costs what a real game of its length costs.
+    static constexpr int eventsPerFrame = 64;            // events before a frame of 0 ms ...
+    static constexpr int eventsPerMs = 4;                // ... and this many more per millisecond
+    static constexpr int pressButtons = 3;               // the buttons whose presses count: left, middle, right
+    static constexpr int pressBurst = 8;                 // button presses at once (buttons 0 to 2) ...
+    static constexpr int pressesPerSecond = 20;          // ... refilled at this rate of game time
+    static constexpr int maxZeroFramesInARow = 1000;     // frames of 0 ms one after another
+    // The work a replay may do for each byte of its file, in steps of one tower mass or
+    // spring (a frame steps every mass and spring once per sub-step; an event may look at
+    // every mass), after a start of workAllowance: real games ask for a small part of it,
+    // and a replay's time stays linear in its file's size.
+    static constexpr std::uint64_t workPerByte = 8000;
+    static constexpr std::uint64_t workAllowance = 20000000;
+    // The events a frame of ms milliseconds may follow.
+    static std::uint64_t eventsAllowed(std::uint32_t ms);
 
     // Record tags. 0x00..0x3f is a whole frame of that many milliseconds; 0x80..0xff is a
     // short pointer move (bit 6: a button held; bits 0..5: dx + 32; next byte: dy + 128).
@@ -30,14 +55,21 @@ public:
     static constexpr int tagKeyUp = 0x47;
     static constexpr int tagSpecial = 0x48;      // u8 key, pointer deltas
     static constexpr int tagSpecialUp = 0x49;
+    static constexpr int tagEntry = 0x4a;        // u8 state: 0 the pointer left the window, 1 it entered
     static constexpr int tagShortMove = 0x80;
     static constexpr int shortMoveHeld = 0x40;
 
     // GLUT's special keys: F1..F12 and 100..119 (arrows, paging, modifiers).
     static bool validSpecialKey(int key);
 
-    // Appends the header.
-    static void putHeader(std::string& out, const std::string& gameVersion, std::uint32_t seed);
+    // The header's settings bits for a game's settings, and the settings a header's seed and
+    // bits start.
+    static std::uint32_t settingsBits(const GameSettings& settings);
+    static GameSettings gameSettings(std::uint32_t seed, std::uint32_t bits);
+
+    // Appends the header of the format this game writes.
+    static void putHeader(std::string& out, const std::string& gameVersion, std::uint32_t seed,
+                          std::uint32_t settings);
     // Appends an event; (lastX, lastY) is the pointer of the event before, updated here.
     static void putEvent(std::string& out, const ReplayEvent& event, int& lastX, int& lastY);
     static void putFrame(std::string& out, std::uint32_t ms);

@@ -5,8 +5,11 @@
 #include <cinttypes>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "app/Camera.h"
 #include "app/Game.h"
+#include "app/PrintableName.h"
 #include "app/Version.h"
 #include "physics/DudeSwarm.h"
 #include "physics/EntityList.h"
@@ -16,8 +19,13 @@
 
 bool ReplayPlayer::open(const std::string& filePath)
 {
-    path = filePath;
-    file = std::make_unique<std::ifstream>(path, std::ios::binary);
+    path = PrintableName::of(filePath);
+    struct stat info {};
+    if (stat(filePath.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        message = path + ": is a folder, not a recording";
+        return false;
+    }
+    file = std::make_unique<std::ifstream>(filePath, std::ios::binary);
     if (!*file) {
         message = path + ": cannot open the recording: " + std::strerror(errno);
         return false;
@@ -30,6 +38,16 @@ bool ReplayPlayer::open(const std::string& filePath)
     return true;
 }
 
+void ReplayPlayer::start()
+{
+    havePending = load();
+    finished = !havePending;
+    // A game closed before its first frame: its end digest is the start's.
+    if (!havePending && ended)
+        checkEnd();
+    reportLater();
+}
+
 int ReplayPlayer::runHeadless(std::FILE* out, std::FILE* err)
 {
     errors = err;
@@ -37,7 +55,7 @@ int ReplayPlayer::runHeadless(std::FILE* out, std::FILE* err)
     Camera::instance().windowWidth = Camera::windowSize;
     Camera::instance().windowHeight = Camera::windowSize;
     Game::instance().start(settings());
-    havePending = load();
+    start();
     while (havePending && !divergedAt) {
         const ReplayReader::Frame frame = std::move(pending);
         havePending = load();
@@ -57,8 +75,7 @@ void ReplayPlayer::display(std::uint32_t now)
     if (!clockStarted) {
         clockStarted = true;
         lastNow = now;
-        havePending = load();
-        finished = !havePending;
+        start();
     }
     replayClock += static_cast<double>(now - lastNow) * speed;
     lastNow = now;
@@ -105,12 +122,12 @@ bool ReplayPlayer::load()
         char text[160];
         std::snprintf(text, sizeof text, "the recording was cut short after frame %ld (game time %.3f s)",
                       lastWhole, lastWholeMs / 1000.0);
-        report(text);
+        later = text;
         break;
     }
     case ReplayReader::Bad:
         bad = true;
-        report(reader->error());
+        later = reader->error();
         break;
     }
     return false;
@@ -129,24 +146,74 @@ void ReplayPlayer::play(const ReplayReader::Frame& frame, bool draw)
     ++frames;
     gameMs += frame.ms;
     finished = !havePending;
-
-    if (divergedAt)
+    if (!withinWork(frame))
         return;
-    const bool last = finished && ended;
-    if ((frame.hasDigest && WorldDigest::compute() != frame.digest) ||
-        (last && WorldDigest::compute() != reader->endDigest)) {
+
+    if (!divergedAt && frame.hasDigest && WorldDigest::compute() != frame.digest) {
         divergedAt = true;
         reportDivergence();
     }
+    if (finished && ended)
+        checkEnd();
+    // What was found after this frame is told after what this frame showed.
+    if (finished)
+        reportLater();
+}
+
+bool ReplayPlayer::withinWork(const ReplayReader::Frame& frame)
+{
+    const auto masses = static_cast<std::uint64_t>(towerMasses.count());
+    const auto springs = static_cast<std::uint64_t>(towerSprings.count());
+    const auto steps = static_cast<std::uint64_t>(Game::subSteps(static_cast<float>(frame.ms * 0.001)));
+    work += steps * (masses + springs + DudeSwarm::size) + frame.events.size() * masses;
+    const std::uint64_t bytes = reader->bytesRead();
+    if (bytes > 0)
+        peakWorkPerByte = std::max(peakWorkPerByte, work / bytes);
+    if (work <= workAllowance + workPerByte * bytes)
+        return true;
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "the recording asks for more work than its size allows (a tower of %d masses and %d springs "
+                  "after frame %ld, byte %" PRIu64 ")",
+                  towerMasses.count(), towerSprings.count(), frames, bytes);
+    bad = true;
+    havePending = false;
+    finished = true;
+    later.clear();
+    report(text);
+    return false;
+}
+
+void ReplayPlayer::checkEnd()
+{
+    if (divergedAt || WorldDigest::compute() == reader->endDigest)
+        return;
+    divergedAt = true;
+    reportDivergence();
+}
+
+void ReplayPlayer::reportLater()
+{
+    if (!later.empty())
+        report(later);
+    later.clear();
 }
 
 std::string ReplayPlayer::summary() const
 {
-    const long used = std::max(0L, swarm.spawned - static_cast<long>(DudeSwarm::size));
-    char text[256];
+    // The heads-up display counts the tower's masses, the four it starts with included;
+    // the swarm counts the balls taken from it, struts included. Both are named.
+    const long shown = towerMasses.count();
+    const long taken = std::max(0L, swarm.spawned - static_cast<long>(DudeSwarm::size));
+    char used[128];
+    if (taken == shown)
+        std::snprintf(used, sizeof used, "%ld balls used", shown);
+    else
+        std::snprintf(used, sizeof used, "%ld balls used as the display counts them (tower masses), %ld taken from "
+                      "the swarm", shown, taken);
+    char text[320];
     std::snprintf(text, sizeof text,
-                  "%ld frames, %.3f s of game time, %d tower masses, %d springs, height %.2f m, %ld balls used, "
-                  "digest %016" PRIx64,
+                  "%ld frames, %.3f s of game time, %d tower masses, %d springs, height %.2f m, %s, digest %016" PRIx64,
                   frames, gameMs / 1000.0, towerMasses.count(), towerSprings.count(),
                   static_cast<double>(towerMasses.height), used, WorldDigest::compute());
     return text;

@@ -9,6 +9,7 @@
 
 #include "app/GameSettings.h"
 #include "replay/ReplayEvent.h"
+#include "replay/ReplayFormat.h"
 #include "replay/ReplayReader.h"
 
 // Plays a recorded game back (--replay FILE): the recorded events go to Input in their
@@ -30,7 +31,7 @@ public:
     const std::string& error() const { return message; }
     std::uint32_t seed() const { return reader ? reader->seed : 0; }
     // The settings the recorded game was started with.
-    GameSettings settings() const { return GameSettings{seed()}; }
+    GameSettings settings() const { return ReplayFormat::gameSettings(seed(), reader ? reader->settings : 0); }
 
     // Starts the recorded game without GL and plays every frame; prints
     // the summary on out and any problem on err. Returns the exit status.
@@ -42,7 +43,9 @@ public:
     // The exit status of a window replay so far.
     int status() const;
     // "F frames, T s of game time, M tower masses, S springs, height H m, B balls used,
-    // digest D" for the world as it stands.
+    // digest D" for the world as it stands; when the swarm lost another number of balls
+    // than the display counts, "B balls used as the display counts them (tower masses),
+    // K taken from the swarm".
     std::string summary() const;
 
     // The window's part, left empty without one: a recorded frame of frameTime seconds
@@ -51,19 +54,32 @@ public:
     std::function<void()> redraw;
 
     double speed = 1.0;         // window pace, times the recorded one
+    std::uint64_t workPerByte = ReplayFormat::workPerByte;       // the work limit (tests lower it)
+    std::uint64_t workAllowance = ReplayFormat::workAllowance;
     long frames = 0;            // frames played
     std::uint64_t gameMs = 0;   // their total recorded time, milliseconds
     bool finished = false;      // the last frame has been played
+    std::uint64_t peakWorkPerByte = 0;  // the most work per byte of file read that a frame reached
 
 private:
-    // Reads the next frame into pending; at the end, a cut or an error, reports it.
+    // Loads the first frame; a recording with none is checked or reported here.
+    void start();
+    // Reads the next frame into pending; at the end, a cut or an error, keeps what to say
+    // for after the frame before it has played.
     bool load();
+    // Counts what the frame asked of the game; false, with the replay stopped and the
+    // reason told, once the file has asked for more than its size allows.
+    bool withinWork(const ReplayReader::Frame& frame);
+    // The world after the last frame against the end record's digest.
+    void checkEnd();
+    // Says what load found, once.
+    void reportLater();
     // Delivers the frame's events, runs it (drawn or only stepped), checks its digest.
     void play(const ReplayReader::Frame& frame, bool draw);
     void report(const std::string& what) const;
     void reportDivergence() const;
 
-    std::string path;
+    std::string path;              // as printed: control characters escaped
     std::unique_ptr<std::ifstream> file;
     std::unique_ptr<ReplayReader> reader;
     ReplayReader::Frame pending;   // the next frame to play, once loaded
@@ -73,6 +89,8 @@ private:
     bool divergedAt = false;       // a digest did not match
     std::FILE* errors = stderr;
     std::string message;
+    std::string later;             // what load found, said after the frame before it
+    std::uint64_t work = 0;        // steps of one mass or spring asked for so far (ReplayFormat::workPerByte)
     // Window pacing.
     bool clockStarted = false;
     std::uint32_t lastNow = 0;

@@ -1,5 +1,6 @@
 #include "replay/ReplayReader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -7,10 +8,10 @@
 
 namespace {
 
-std::string hex(int value)
+std::string hex(std::uint32_t value, int digits = 2)
 {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%02x", value);
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%0*x", digits, static_cast<unsigned>(value));
     return text;
 }
 
@@ -132,6 +133,14 @@ bool ReplayReader::readHeader()
     if (little(value, 4) != Fetched)
         return refuse("the header is cut short");
     seed = static_cast<std::uint32_t>(value);
+    settings = 0;
+    if (formatVersion < ReplayFormat::settingsSince)
+        return true;
+    if (little(value, 4) != Fetched)
+        return refuse("the header is cut short");
+    settings = static_cast<std::uint32_t>(value);
+    if ((settings & ~ReplayFormat::knownSettings) != 0)
+        return refuse("the recording asks for settings this game does not know (" + hex(settings, 8) + ")");
     return true;
 }
 
@@ -139,6 +148,7 @@ ReplayReader::Result ReplayReader::next(Frame& frame)
 {
     frame.events.clear();
     frame.hasDigest = false;
+    presses = 0;
     if (pendingCut)
         return CutShort;
     while (true) {
@@ -180,6 +190,8 @@ ReplayReader::Result ReplayReader::frameTime(int tag, Frame& frame)
             return failAt(at, "a frame time out of range (0 to 4294967295 ms)");
     }
     frame.ms = static_cast<std::uint32_t>(ms);
+    if (checkLimits(at, frame) == Bad)
+        return Bad;
     if (in.peek() == ReplayFormat::tagDigest) {
         int skip = 0;
         byte(skip);
@@ -188,6 +200,30 @@ ReplayReader::Result ReplayReader::frameTime(int tag, Frame& frame)
         else
             frame.hasDigest = true;
     }
+    return GotFrame;
+}
+
+ReplayReader::Result ReplayReader::checkLimits(std::uint64_t at, const Frame& frame)
+{
+    const std::uint64_t allowed = ReplayFormat::eventsAllowed(frame.ms);
+    if (frame.events.size() > allowed)
+        return failAt(at, std::to_string(frame.events.size()) + " events before a frame of " +
+                              std::to_string(frame.ms) + " ms (at most " + std::to_string(allowed) + ")");
+    // Presses come out of a budget that the frame's time refills, so that a burst is
+    // allowed but not a steady rate no hand makes.
+    const std::uint64_t full = ReplayFormat::pressBurst * 1000ull;
+    pressBudget = std::min(full, pressBudget + static_cast<std::uint64_t>(frame.ms) * ReplayFormat::pressesPerSecond);
+    const std::uint64_t cost = static_cast<std::uint64_t>(presses) * 1000u;
+    if (cost > pressBudget)
+        return failAt(at, std::to_string(presses) + " button presses before a frame of " + std::to_string(frame.ms) +
+                              " ms, more than a hand makes (" + std::to_string(ReplayFormat::pressBurst) +
+                              " at once, " + std::to_string(ReplayFormat::pressesPerSecond) +
+                              " a second of game time)");
+    pressBudget -= cost;
+    zeroFrames = frame.ms == 0 ? zeroFrames + 1 : 0;
+    if (zeroFrames > ReplayFormat::maxZeroFramesInARow)
+        return failAt(at, "more than " + std::to_string(ReplayFormat::maxZeroFramesInARow) +
+                              " frames of 0 ms in a row");
     return GotFrame;
 }
 
@@ -217,6 +253,14 @@ bool ReplayReader::event(int tag, Frame& frame, Result& stop)
                                                  " (0 down, 1 up)"));
         if (f == Fetched)
             f = position(e);
+        if (f == Fetched && e.state == 0 && e.code < ReplayFormat::pressButtons)
+            ++presses;
+    } else if (tag == ReplayFormat::tagEntry && formatVersion >= ReplayFormat::entrySince) {
+        e.kind = ReplayEvent::Entry;
+        f = byte(e.state);
+        if (f == Fetched && e.state > 1)
+            return stopWith(stop, failAt(at, "a pointer entry in state " + std::to_string(e.state) +
+                                                 " (0 left, 1 entered)"));
     } else if (tag == ReplayFormat::tagMotion || tag == ReplayFormat::tagPassive) {
         e.kind = tag == ReplayFormat::tagMotion ? ReplayEvent::Motion : ReplayEvent::PassiveMotion;
         f = position(e);

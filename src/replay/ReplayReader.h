@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "replay/ReplayEvent.h"
+#include "replay/ReplayFormat.h"
 
 // Reads a recorded game one frame at a time from a stream, checking every field. Memory
 // stays bounded whatever the stream holds: one frame's events at most, and those are
@@ -42,6 +43,7 @@ public:
     std::uint16_t formatVersion = 0;
     std::string gameVersion;       // the version of the game that recorded
     std::uint32_t seed = 0;        // the random helpers' seed
+    std::uint32_t settings = 0;    // what changes the world (ReplayFormat::steadySteps, ...); 0 before format 2
     std::uint64_t endDigest = 0;   // after End
 
 private:
@@ -57,6 +59,8 @@ private:
     bool event(int tag, Frame& frame, Result& stop);
     static bool stopWith(Result& stop, Result why);
     Result frameTime(int tag, Frame& frame);
+    // Whether a frame of frame.ms asks no more of the game than a player can; fails if not.
+    Result checkLimits(std::uint64_t at, const Frame& frame);
     Result fail(const std::string& what);
     bool refuse(const std::string& what);
     Result failAt(std::uint64_t offset, const std::string& what);
@@ -66,5 +70,8 @@ private:
     int lastX = 0;              // pointer of the last event, units
     int lastY = 0;
     bool pendingCut = false;    // a frame was whole but what followed it was cut
+    int presses = 0;            // button presses before the frame being read
+    std::uint64_t pressBudget = ReplayFormat::pressBurst * 1000ull;  // presses allowed now, thousandths
+    int zeroFrames = 0;         // frames of 0 ms in a row so far
     std::string message;
 };

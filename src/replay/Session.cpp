@@ -37,5 +37,8 @@ void Session::deliver(const ReplayEvent& e)
     case ReplayEvent::SpecialUp:
         input.onOtherKey(e.code, e.x, e.y);
         break;
+    case ReplayEvent::Entry:
+        // The pointer leaving or entering the window changes nothing in the game yet.
+        break;
     }
 }

@@ -32,29 +32,6 @@ std::array<GLint, 4> viewport()
     return v;
 }
 
-// The window size GLUT last reported through the reshape callback.
-int reportedWidth = 0;
-int reportedHeight = 0;
-
-void recordReshape(int width, int height)
-{
-    reportedWidth = width;
-    reportedHeight = height;
-}
-
-void drawNothing() {}
-
-// Lets GLUT handle window events until it has reported the size, or gives up.
-bool waitForSize(int width, int height)
-{
-    for (int i = 0; i < 500; ++i) {
-        glutMainLoopEvent();
-        if (reportedWidth == width && reportedHeight == height)
-            return true;
-        usleep(2000);
-    }
-    return false;
-}
 
 class CameraGlTest : public GameView {};
 

@@ -3,9 +3,11 @@
 // The game's GL state and camera in the test window, small pictures written as TGA files
 // to build sprites from, and read-back helpers in world terms.
 
+#include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdint>
@@ -20,6 +22,37 @@
 #include "gfx/Sprite.h"
 
 namespace drawtest {
+
+// A window of the test's size: reshapeTo asks GLUT for it and lets GLUT handle window
+// events until the reshape callback has reported it, or gives up.
+struct WindowSize {
+    int width = 0;   // as GLUT last reported it through the reshape callback
+    int height = 0;
+};
+
+inline WindowSize& reportedSize()
+{
+    static WindowSize size;
+    return size;
+}
+
+inline void recordReshape(int width, int height)
+{
+    reportedSize() = {width, height};
+}
+
+inline void drawNothing() {}
+
+inline bool waitForSize(int width, int height)
+{
+    for (int i = 0; i < 500; ++i) {
+        glutMainLoopEvent();
+        if (reportedSize().width == width && reportedSize().height == height)
+            return true;
+        usleep(2000);
+    }
+    return false;
+}
 
 constexpr int side = 800;  // the test window, pixels
 

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "CraftedReplays.h"
 #include "ReplayHelpers.h"
+#include "app/PrintableName.h"
 #include "physics/EntityList.h"
 #include "physics/MathHelpers.h"
 #include "replay/ReplayReader.h"
@@ -17,13 +19,15 @@ namespace {
 using namespace testreplay;
 
 std::string header(std::uint16_t version = ReplayFormat::version, const std::string& game = gameVersion(),
-                   std::uint32_t seed = 42)
+                   std::uint32_t seed = 42, std::uint32_t settings = 0)
 {
     std::string out(ReplayFormat::magic, sizeof ReplayFormat::magic);
     ReplayFormat::putLittle(out, version, 2);
     ReplayFormat::putLittle(out, game.size(), 4);
     out += game;
     ReplayFormat::putLittle(out, seed, 4);
+    if (version >= ReplayFormat::settingsSince)
+        ReplayFormat::putLittle(out, settings, 4);
     return out;
 }
 
@@ -76,7 +80,7 @@ TEST_F(ReplayTest, EventsFramesAndDigestsReadBackAsWritten)
     const std::uint32_t times[] = {0, 16, 63, 64, 1000, 0xffffffffu};
 
     std::string out;
-    ReplayFormat::putHeader(out, "9.8.7", 123456789u);
+    ReplayFormat::putHeader(out, "9.8.7", 123456789u, ReplayFormat::steadySteps);
     int x = 0;
     int y = 0;
     for (std::size_t i = 0; i < std::size(times); ++i) {
@@ -93,6 +97,7 @@ TEST_F(ReplayTest, EventsFramesAndDigestsReadBackAsWritten)
     ASSERT_TRUE(reader.readHeader()) << reader.error();
     EXPECT_EQ(reader.gameVersion, "9.8.7");
     EXPECT_EQ(reader.seed, 123456789u);
+    EXPECT_EQ(reader.settings, ReplayFormat::steadySteps);
     ReplayReader::Frame frame;
     for (std::size_t i = 0; i < std::size(times); ++i) {
         ASSERT_EQ(reader.next(frame), ReplayReader::GotFrame) << reader.error();
@@ -131,12 +136,17 @@ TEST_F(ReplayTest, BadFilesGetOneLineNamingTheFileAndStatus2)
         {"empty", "", "the header is cut short"},
         {"wrong magic", "PK\x03\x04 this is a zip file", "not a Quorbel! recording (wrong magic)"},
         {"text", "QUORBEL!\nhello", "wrong magic"},
-        {"newer version", header(2), "format version 2 is newer than this game reads (1)"},
+        {"newer version", header(3), "format version 3 is newer than this game reads (2)"},
+        {"settings this game does not know", header(2, gameVersion(), 42, 2), "does not know (0x00000002)"},
+        {"settings cut short", header(2).substr(0, header(2).size() - 1), "the header is cut short"},
+        {"pointer entry in a version-1 file", header(1) + bytes({0x4a, 1}) + frame16, "unknown record 0x4a"},
+        {"pointer entry in state 2", header() + bytes({0x4a, 2}) + frame16, "a pointer entry in state 2"},
         {"version 0", header(0), "format version 0"},
         {"header claims gigabytes", header().substr(0, 10) + bytes({0xff, 0xff, 0xff, 0xff}) + "1.0.0",
          "claims a game version of 4294967295 bytes"},
         {"empty game version", header(1, ""), "claims a game version of 0 bytes"},
         {"game version not text", header(1, std::string("1.0\n0")), "not printable"},
+        {"game version not text, format 2", header(2, std::string("1.0\x1b" "0")), "not printable"},
         {"negative frame time", header() + bytes({0x40}) + varint(~0ull), "frame time out of range"},
         {"frame time past the clock", header() + bytes({0x40}) + varint(0x100000000ull), "frame time out of range"},
         {"varint of 11 bytes", header() + bytes({0x40, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0}),
@@ -150,7 +160,7 @@ TEST_F(ReplayTest, BadFilesGetOneLineNamingTheFileAndStatus2)
          header() + bytes({0x45}) + varint(ReplayFormat::zigzag(30000)) + bytes({0, 0x45}) +
              varint(ReplayFormat::zigzag(30000)) + bytes({0}),
          "pointer position far outside the view"},
-        {"unknown record", header() + frame16 + bytes({0x50}), "unknown record 0x50 at byte 24"},
+        {"unknown record", header() + frame16 + bytes({0x50}), "unknown record 0x50 at byte 28"},
         {"digest before any frame", header() + bytes({0x41, 1, 2, 3, 4, 5, 6, 7, 8}), "a digest with no frame"},
         {"events after the last frame", header() + frame16 + bytes({0xa0, 128, 0x42, 0, 0, 0, 0, 0, 0, 0, 0}),
          "the end comes after events with no frame"},
@@ -301,6 +311,272 @@ TEST_F(ReplayTest, TypicalPlayCostsAFewHundredKilobytesAnHour)
     std::printf("an hour of 60 Hz play with the pointer moving half the frames: %zu bytes\n", size);
     RecordProperty("bytes_per_hour", static_cast<int>(size));
     EXPECT_LT(size, 1000000u);
+}
+
+
+// Records that make a game of frames: each step's events, then a frame of ms.
+std::string repeated(int times, const std::string& events, int ms)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += events;
+        ReplayFormat::putFrame(out, static_cast<std::uint32_t>(ms));
+    }
+    return out;
+}
+
+std::string presses(int count, int button = 0)
+{
+    std::string out;
+    for (int i = 0; i < count; ++i)
+        out += bytes({0x43, button, 0, 0, 0, 0x43, button, 1, 0, 0});
+    return out;
+}
+
+std::string moves(int count)
+{
+    std::string out;
+    for (int i = 0; i < count; ++i)
+        out += bytes({0x80 | (32 + (i % 2 ? 1 : -1)), 128});
+    return out;
+}
+
+TEST_F(ReplayTest, ARecordingMayAskNoMoreThanAHandAndADisplayMake)
+{
+    struct Case {
+        const char* name;
+        std::string records;
+        const char* says;  // the refusal, or "" when the file plays
+    };
+    const Case cases[] = {
+        {"64 moves before a frame of 0 ms", repeated(3, moves(64), 0), ""},
+        {"65 moves before a frame of 0 ms", moves(65) + bytes({0}), "65 events before a frame of 0 ms (at most 64)"},
+        {"4 more events for each millisecond", moves(64 + 4 * 16) + bytes({16}), ""},
+        {"one event too many for 16 ms", moves(65 + 4 * 16) + bytes({16}), "129 events before a frame of 16 ms"},
+        {"a burst of 8 presses", presses(8) + bytes({0}), ""},
+        {"9 presses at once", presses(9) + bytes({16}), "9 button presses before a frame of 16 ms"},
+        {"a press every 50 ms, for a minute", repeated(1200, presses(1), 50), ""},
+        {"two presses every 50 ms", repeated(20, presses(2), 50), "2 button presses before a frame of 50 ms"},
+        {"middle and right buttons count", presses(5, 1) + presses(4, 2) + bytes({0}), "9 button presses"},
+        {"wheel notches are not presses", repeated(10, presses(30, 3), 16), ""},
+        {"1000 frames of 0 ms in a row", repeated(2, std::string(1000, '\0'), 1), ""},
+        {"1001 frames of 0 ms in a row", std::string(1001, '\0'), "more than 1000 frames of 0 ms in a row"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir + "/limits.qrec";
+        writeFile(path, header() + c.records);
+        const HeadlessRun run = replayHeadless(path);
+        if (*c.says == '\0') {
+            EXPECT_EQ(run.status, 0) << c.name << ": " << run.err;
+            EXPECT_NE(run.out, "") << c.name;
+            continue;
+        }
+        EXPECT_EQ(run.status, 2) << c.name << ": " << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << c.name << ": not one line: " << run.err;
+        EXPECT_EQ(run.out, "") << c.name;
+    }
+}
+
+TEST_F(ReplayTest, CraftedGamesAreRefusedOrPlayedAtTheirLimits)
+{
+    struct Case {
+        const char* name;
+        testcrafted::Recipe recipe;
+        int status;
+    };
+    // Balls attached in no time, as the tower-of-thousands file did; then the same at the
+    // fastest pace the limits allow, and moves as many as a frame may hold.
+    const Case cases[] = {
+        {"100 balls attached before each frame of 0 ms", {100, 0, 4, 0, 0, 20000}, 2},
+        {"a ball attached before each frame of 50 ms", {1, 50, 4, 0, 0, 20000}, 0},
+        {"64 moves before each frame of 0 ms", {0, 0, 4, 64, 1000, 20000}, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir + "/crafted.qrec";
+        testcrafted::craft(path, c.recipe);
+        const int masses = towerMasses.count();
+        const HeadlessRun run = replayHeadless(path);
+        EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
+        if (c.status == 0) {
+            EXPECT_EQ(run.err, "") << c.name;
+            EXPECT_NE(run.out.find(std::to_string(masses) + " tower masses"), std::string::npos) << run.out;
+        }
+    }
+}
+
+TEST_F(ReplayTest, AReplayDoesNoMoreWorkThanItsFilesSizeAllows)
+{
+    // A ball attached every 50 ms: the tower grows as fast as the limits on presses allow,
+    // and each frame steps all of it. Under the game's own limit a small file plays; with
+    // a limit of a few steps a byte the same file is stopped where it passes it.
+    const std::string path = dir + "/work.qrec";
+    testcrafted::craft(path, {1, 50, 4, 0, 0, 20000});
+    struct Case {
+        std::uint64_t perByte;
+        std::uint64_t allowance;
+        int status;
+    };
+    const Case cases[] = {
+        {ReplayFormat::workPerByte, ReplayFormat::workAllowance, 0},
+        {200, 100000, 2},
+    };
+    for (const Case& c : cases) {
+        freshGame();
+        ReplayPlayer player;
+        ASSERT_TRUE(player.open(path)) << player.error();
+        player.workPerByte = c.perByte;
+        player.workAllowance = c.allowance;
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        EXPECT_EQ(player.runHeadless(out, err), c.status) << c.perByte;
+        const std::string said = readAll(err);
+        const std::string summary = readAll(out);
+        if (c.status == 0) {
+            EXPECT_EQ(said, "");
+            EXPECT_LT(player.peakWorkPerByte, ReplayFormat::workPerByte / 4) << "a small file stays far inside";
+            continue;
+        }
+        EXPECT_EQ(summary, "");
+        EXPECT_NE(said.find("asks for more work than its size allows (a tower of "), std::string::npos) << said;
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+        EXPECT_LT(player.frames, 2000) << "stopped where it passed the limit";
+    }
+}
+
+TEST_F(ReplayTest, WhatCameAfterTheLastFrameIsToldAfterItsDivergence)
+{
+    struct Case {
+        const char* name;
+        std::string after;
+        const char* then;
+    };
+    const Case cases[] = {
+        {"cut short", bytes({0x40}), "the recording was cut short after frame 63 (game time 1.008 s)"},
+        {"wrong", bytes({0x50}), "an unknown record 0x50"},
+    };
+    for (const Case& c : cases) {
+        // 63 frames of 16 ms: the digest after the last one (1.008 s) is wrong.
+        const std::string content = header() + repeated(63, "", 16) + bytes({0x41, 1, 2, 3, 4, 5, 6, 7, 8}) + c.after;
+        const std::string path = dir + "/diverged-last.qrec";
+        writeFile(path, content);
+        const HeadlessRun run = replayHeadless(path);
+        EXPECT_EQ(run.status, 1) << c.name;
+        const std::string first = "quorbel: " + path + ": replay diverged at frame 63 (game time 1.008 s)\n";
+        ASSERT_EQ(run.err.substr(0, first.size()), first) << c.name << ": " << run.err;
+        EXPECT_NE(run.err.find(c.then, first.size()), std::string::npos) << c.name << ": " << run.err;
+    }
+}
+
+TEST_F(ReplayTest, AGameClosedBeforeItsFirstFrameIsChecked)
+{
+    startGame(42);
+    const std::uint64_t start = WorldDigest::compute();
+    struct Case {
+        const char* name;
+        std::uint64_t digest;
+        int status;
+    };
+    const Case cases[] = {{"the start's digest", start, 0}, {"another digest", start ^ 1, 1}};
+    for (const Case& c : cases) {
+        std::string content = header();
+        ReplayFormat::putEnd(content, c.digest);
+        const std::string path = dir + "/end-only.qrec";
+        writeFile(path, content);
+        const HeadlessRun run = replayHeadless(path);
+        EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
+        if (c.status == 0)
+            EXPECT_EQ(run.out.find("0 frames, 0.000 s of game time, 4 tower masses, 6 springs"), 0u) << run.out;
+        else
+            EXPECT_EQ(run.err, "quorbel: " + path + ": replay diverged at frame 0 (game time 0.000 s)\n");
+    }
+}
+
+TEST_F(ReplayTest, NamesArePrintedWithTheirControlCharactersEscaped)
+{
+    struct Case {
+        std::string name;
+        std::string printed;
+    };
+    const Case cases[] = {
+        {"game.qrec", "game.qrec"},
+        {"caf\xc3\xa9 \xe5\xa1\x94.qrec", "caf\xc3\xa9 \xe5\xa1\x94.qrec"},    // UTF-8 passes
+        {"a\x1b[2Jb", "a\\x1b[2Jb"},                                               // an escape sequence
+        {"line\nquorbel: fake", "line\\x0aquorbel: fake"},
+        {"del\x7f", "del\\x7f"},
+        {"c1\xc2\x9b", "c1\\xc2\\x9b"},                                            // the 8-bit CSI as UTF-8
+        {"latin1\xe9", "latin1\\xe9"},                                             // not UTF-8
+        {"overlong\xc0\xaf", "overlong\\xc0\\xaf"},
+        {"back\\slash", "back\\\\slash"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PrintableName::of(c.name), c.printed) << c.printed;
+
+    // Every message that names a file uses it.
+    const std::string path = dir + "/bad\x1b]0;title\x07.qrec";
+    writeFile(path, "not a recording");
+    const HeadlessRun run = replayHeadless(path);
+    EXPECT_EQ(run.err, "quorbel: " + dir + "/bad\\x1b]0;title\\x07.qrec: not a Quorbel! recording (wrong magic)\n");
+    Recorder recorder;
+    EXPECT_FALSE(recorder.open(dir + "/no\x1b/x.qrec", 1));
+    EXPECT_EQ(recorder.error().find(dir + "/no\\x1b/x.qrec: "), 0u) << recorder.error();
+}
+
+TEST_F(ReplayTest, AFolderIsNamedAsAFolder)
+{
+    const HeadlessRun run = replayHeadless(dir);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "quorbel: " + dir + ": is a folder, not a recording\n");
+}
+
+TEST_F(ReplayTest, VersionOneRecordingsAndPointerEntriesReplay)
+{
+    // A game with the pointer leaving and entering the window: entries change nothing.
+    const std::vector<Step> steps = shortGame(4.0);
+    startGame(17);
+    const std::uint64_t plain = play(steps, nullptr);
+    const std::string path = dir + "/entries.qrec";
+    startGame(17);
+    Recorder recorder;
+    GameSettings settings;
+    settings.seed = 17;
+    ASSERT_TRUE(recorder.open(path, settings));
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (i % 50 == 10)
+            recorder.entry(static_cast<int>(i / 50) % 2);
+        play({steps[i]}, &recorder);
+    }
+    recorder.close();
+    EXPECT_EQ(WorldDigest::compute(), plain);
+    const std::string v2 = readFile(path);
+    {
+        std::istringstream in(v2);
+        ReplayReader reader(in);
+        ASSERT_TRUE(reader.readHeader());
+        EXPECT_EQ(reader.formatVersion, 2);
+        EXPECT_EQ(reader.settings, ReplayFormat::settingsBits(settings));
+        ReplayReader::Frame frame;
+        int entries = 0;
+        while (reader.next(frame) == ReplayReader::GotFrame) {
+            for (const ReplayEvent& e : frame.events)
+                entries += e.kind == ReplayEvent::Entry;
+        }
+        EXPECT_EQ(entries, static_cast<int>((steps.size() + 39) / 50));
+    }
+    const HeadlessRun run2 = replayHeadless(path);
+    ASSERT_EQ(run2.status, 0) << run2.err;
+
+    // The same game without entries, as version 1 wrote it: no settings in the header.
+    const std::string plainPath = dir + "/plain.qrec";
+    recordGame(plainPath, steps, 17);
+    const std::string written = readFile(plainPath);
+    const std::size_t settingsAt = 8 + 2 + 4 + gameVersion().size() + 4;
+    std::string v1 = written.substr(0, settingsAt) + written.substr(settingsAt + 4);
+    v1[8] = 1;
+    writeFile(plainPath, v1);
+    const HeadlessRun run1 = replayHeadless(plainPath);
+    ASSERT_EQ(run1.status, 0) << run1.err;
+    EXPECT_EQ(run1.out, run2.out);
 }
 
 }  // namespace

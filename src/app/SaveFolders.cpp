@@ -1,0 +1,159 @@
+#include "app/SaveFolders.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/PrintableName.h"
+
+namespace {
+
+bool absolute(const char* path)
+{
+    return path != nullptr && path[0] == '/';
+}
+
+// The quoted value of a line `NAME="value"` of user-dirs.dirs, with \" and \\ unescaped.
+bool quotedValue(const std::string& line, const std::string& name, std::string& value)
+{
+    std::size_t i = line.find_first_not_of(" \t");
+    if (i == std::string::npos || line.compare(i, name.size(), name) != 0)
+        return false;
+    i += name.size();
+    if (line.compare(i, 2, "=\"") != 0)
+        return false;
+    value.clear();
+    for (i += 2; i < line.size(); ++i) {
+        if (line[i] == '"')
+            return true;
+        if (line[i] == '\\' && i + 1 < line.size())
+            ++i;
+        value += line[i];
+    }
+    return false;
+}
+
+}  // namespace
+
+const char* SaveFolders::processEnvironment(const char* name)
+{
+    return std::getenv(name);
+}
+
+std::string SaveFolders::home(const Environment& env)
+{
+    const char* h = env("HOME");
+    return absolute(h) ? std::string(h) : std::string();
+}
+
+std::string SaveFolders::baseFolder(const Environment& env, const char* variable, const char* underHome)
+{
+    const char* value = env(variable);
+    if (absolute(value))
+        return value;
+    const std::string h = home(env);
+    return h.empty() ? h : h + underHome;
+}
+
+std::string SaveFolders::picturesFolder(const Environment& env)
+{
+    const std::string config = baseFolder(env, "XDG_CONFIG_HOME", "/.config");
+    if (config.empty())
+        return "";
+    std::ifstream in(config + "/user-dirs.dirs");
+    std::string line;
+    std::string found;
+    // The last line that names it counts, as the shell that sources the file would have it.
+    while (std::getline(in, line)) {
+        std::string value;
+        if (quotedValue(line, "XDG_PICTURES_DIR", value))
+            found = value;
+    }
+    // Only "$HOME/..." and absolute paths are allowed; "$HOME/" alone means no such folder.
+    std::string folder;
+    if (found.compare(0, 6, "$HOME/") == 0 && !home(env).empty())
+        folder = home(env) + found.substr(5);
+    else if (found == "$HOME" && !home(env).empty())
+        folder = home(env);
+    else if (!found.empty() && found[0] == '/')
+        folder = found;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder == home(env) ? "" : folder;
+}
+
+std::string SaveFolders::screenshots(const Environment& env)
+{
+    const std::string pictures = picturesFolder(env);
+    if (!pictures.empty())
+        return pictures + "/Quorbel";
+    const std::string data = baseFolder(env, "XDG_DATA_HOME", "/.local/share");
+    return data.empty() ? data : data + "/quorbel/screenshots";
+}
+
+std::string SaveFolders::replays(const Environment& env)
+{
+    const std::string data = baseFolder(env, "XDG_DATA_HOME", "/.local/share");
+    return data.empty() ? data : data + "/quorbel/replays";
+}
+
+std::string SaveFolders::timeStamp(std::time_t when)
+{
+    std::tm local{};
+    localtime_r(&when, &local);
+    char text[64];
+    std::strftime(text, sizeof text, "quorbel-%Y-%m-%d_%H-%M-%S", &local);
+    return text;
+}
+
+bool SaveFolders::makeFolder(const std::string& folder, std::string& error)
+{
+    if (folder.empty()) {
+        error = "no folder to save in (HOME is not set)";
+        return false;
+    }
+    // Each parent in turn, the way mkdir -p does.
+    for (std::size_t slash = 1; slash != std::string::npos;) {
+        slash = folder.find('/', slash + 1);
+        const std::string part = folder.substr(0, slash);
+        struct stat info {};
+        if (stat(part.c_str(), &info) == 0) {
+            if (!S_ISDIR(info.st_mode)) {
+                error = PrintableName::of(part) + ": is not a folder";
+                return false;
+            }
+            continue;
+        }
+        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
+            error = PrintableName::of(part) + ": cannot make the folder: " + std::strerror(errno);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::FILE* SaveFolders::createNew(const std::string& folder, const std::string& stem, const std::string& extension,
+                                  std::string& path, std::string& error)
+{
+    for (int n = 1; n < 1000; ++n) {
+        path = folder + "/" + stem + (n > 1 ? "-" + std::to_string(n) : std::string()) + extension;
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            std::FILE* file = fdopen(fd, "wb");
+            if (file)
+                return file;
+            close(fd);
+        }
+        if (errno != EEXIST) {
+            error = PrintableName::of(path) + ": cannot write: " + std::strerror(errno);
+            return nullptr;
+        }
+    }
+    error = PrintableName::of(folder) + ": too many files named " + stem;
+    return nullptr;
+}

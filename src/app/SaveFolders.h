@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <string>
+
+// Where the game keeps what the player saves, as the desktop's conventions name it:
+// screenshots in a Quorbel folder of the Pictures folder that ~/.config/user-dirs.dirs
+// names (XDG_PICTURES_DIR), else in $XDG_DATA_HOME/quorbel/screenshots; recordings in
+// $XDG_DATA_HOME/quorbel/replays. XDG_DATA_HOME defaults to ~/.local/share and
+// XDG_CONFIG_HOME to ~/.config; a value that is not an absolute path is ignored.
+class SaveFolders {
+public:
+    // Reads one environment variable: nullptr when it is not set.
+    using Environment = std::function<const char*(const char*)>;
+    static const char* processEnvironment(const char* name);
+
+    // The folders; "" when not even HOME is set.
+    static std::string screenshots(const Environment& env = processEnvironment);
+    static std::string replays(const Environment& env = processEnvironment);
+    // The Pictures folder user-dirs.dirs names, or "" when it names none (or names the
+    // home folder itself, which means "none").
+    static std::string picturesFolder(const Environment& env = processEnvironment);
+
+    // "quorbel-2026-12-13_07-30-05", the local date and time.
+    static std::string timeStamp(std::time_t when);
+    // Makes the folder and its parents. False with error set ("FOLDER: why").
+    static bool makeFolder(const std::string& folder, std::string& error);
+    // Creates a new file stem + extension in folder, never one that exists: stem-2, stem-3,
+    // ... when the name is taken. Returns the open file with path set, or nullptr with
+    // error set.
+    static std::FILE* createNew(const std::string& folder, const std::string& stem, const std::string& extension,
+                                std::string& path, std::string& error);
+
+private:
+    static std::string home(const Environment& env);
+    // An absolute path from the variable, else fallback under home ("" without home).
+    static std::string baseFolder(const Environment& env, const char* variable, const char* underHome);
+};
