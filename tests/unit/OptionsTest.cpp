@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -224,6 +227,43 @@ TEST(OptionsScreen, SizeUpToWhatTheScreenHolds)
         ASSERT_EQ(o.action, Options::Play);
         EXPECT_EQ(o.sizeError(c.largestSide), c.error) << c.largestSide;
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::string readSource(const char* path)
+{
+    std::ifstream in(std::string(QUORBEL_SOURCE_DIR) + "/" + path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A newcomer reading --help learns how to play, and every option it lists is also in the
+// README and the manual page (where a dash is written "\-").
+TEST(OptionsHelp, TellsHowToPlayAndAgreesWithTheDocuments)
+{
+    const std::string help = Options::usage();
+    for (const char* control : {"drag it near the tower", "w zooms out", "s zooms in", "edge of the view", "F11"})
+        EXPECT_NE(help.find(control), std::string::npos) << control;
+
+    const std::string readme = readSource("README.md");
+    std::string manual = readSource("dist/quorbel.6.in");
+    manual = std::regex_replace(manual, std::regex(R"(\\-)"), "-");
+    manual = std::regex_replace(manual, std::regex(R"(\\f[RBI])"), "");
+    ASSERT_FALSE(readme.empty());
+    ASSERT_FALSE(manual.empty());
+    const std::regex option(R"((--[a-z]+|-geometry|-display))");
+    int seen = 0;
+    for (auto it = std::sregex_iterator(help.begin(), help.end(), option); it != std::sregex_iterator(); ++it) {
+        const std::string name = it->str();
+        ++seen;
+        EXPECT_NE(readme.find(name), std::string::npos) << name << " is not in README.md";
+        EXPECT_NE(manual.find(name), std::string::npos) << name << " is not in the manual page";
+    }
+    EXPECT_GE(seen, 10);
 }
 
 }  // namespace
