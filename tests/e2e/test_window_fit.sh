@@ -1,9 +1,9 @@
 #!/bin/bash
-# The window fits the desktop, under openbox on screens of several sizes, some with a
-# panel (openbox's margins, which it takes off the work area as a panel's strut does):
-# 800 x 800 where the work area holds it with the frame, else the largest square that
-# does; all of the window, frame included, on the work area; in play the ground and the
-# tower's base in view. A size (--size, -geometry) above what fits is refused with the
+# The window fits the desktop, under openbox (and without a window manager) on screens of
+# several sizes, one with a panel (openbox's margins, which it takes off the work area as
+# a panel's strut does): 800 x 800 where the work area holds it with the frame, else the
+# largest square that does; all of the window, frame included, on the work area; in play
+# the ground and the tower's base in view. A size (--size, -geometry) above what fits is refused with the
 # limit; -geometry's place is kept. The window carries the game's class and icon, and the
 # window manager knew the class when it took the window on.
 # Usage: test_window_fit.sh PATH-TO-QUORBEL BUILD-DIR PATH-TO-WM-CLOSE
@@ -24,20 +24,30 @@ XML
     echo "$WORK/rc-$1.xml"
 }
 
-# desktop SCREEN PANEL: a fresh screen under openbox with a panel of PANEL pixels below.
-# Sets WA_X WA_Y WA_W WA_H, the work area openbox announces.
+# desktop SCREEN PANEL: a fresh screen under openbox with a panel of PANEL pixels below,
+# or with PANEL "none" a bare screen without a window manager. Sets WA_X WA_Y WA_W WA_H,
+# the work area openbox announces (the screen without it).
 desktop()
 {
     e2e_new_screen "$1"
+    if [[ $2 == none ]]; then
+        WA_X=0 WA_Y=0 WA_W=${1%x*} WA_H=${1#*x}
+        return
+    fi
     if (( $2 > 0 )); then wm_start "$(panel_config "$2")"; else wm_start; fi
     read -r WA_X WA_Y WA_W WA_H < <(xprop -root -notype 32c _NET_WORKAREA | tr -d ',' | awk '{ print $3, $4, $5, $6 }')
     (( WA_H == ${1#*x} - $2 )) || fail "$1: openbox's work area is ${WA_W}x$WA_H, not $2 px less"
 }
 
-# frame: sets FL FR FT FB, the frame openbox put around the game's window.
+# frame: sets FL FR FT FB, the frame openbox put around the game's window (none without
+# a window manager).
 frame()
 {
     local extents
+    if [[ -z ${E2E_WM_PID:-} ]]; then
+        FL=0 FR=0 FT=0 FB=0
+        return
+    fi
     extents=$(xprop -id "$GAME_WIN" -notype 32c _NET_FRAME_EXTENTS) || return 1
     read -r FL FR FT FB < <(tr -d ',' <<<"$extents" | awk '{ print $3, $4, $5, $6 }')
     [[ -n $FB ]]
@@ -89,6 +99,7 @@ cases=(
     "1024x768 24"
     "1280x720 0"
     "1920x1080 0 --size 1000"
+    "1366x768 none"
 )
 for c in "${cases[@]}"; do
     read -r screen panel options <<<"$c"
@@ -126,7 +137,8 @@ for c in "${cases[@]}"; do
     game_close
 done
 
-# --- What a desktop knows of the window (on the last screen, 1920x1080).
+# --- What a desktop knows of the window.
+desktop 1920x1080 0
 stage_res "$WORK/props"
 game_start "$WORK/props"
 game_window
