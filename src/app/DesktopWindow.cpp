@@ -194,8 +194,7 @@ DesktopWindow DesktopWindow::measure(const std::string& displayName)
         desktop.managed = windowManagerRuns(display);
         if (desktop.managed) {
             desktop.usable = WindowFit::usableArea(desktop.screen, workArea(display));
-            desktop.frameKnown = requestFrame(display, desktop.frame);
-            if (!desktop.frameKnown)
+            if (!requestFrame(display, desktop.frame))
                 desktop.frame = estimatedFrame;
         }
     }

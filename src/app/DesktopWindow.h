@@ -39,5 +39,4 @@ public:
     WindowFit::Area usable;  // the work area on the screen, or the screen
     WindowFit::Frame frame;  // the window manager's frame; none without a manager
     bool managed = false;    // a window manager runs
-    bool frameKnown = false; // the manager said how large its frame is
 };
