@@ -3,7 +3,8 @@
 # Layout under the prefix (Debian: /usr), with the folders Debian gives games:
 #   games/quorbel                      launcher: changes into the data folder, starts the game
 #   libexec/quorbel/quorbel            the game itself
-#   share/games/quorbel/res/           pictures, sounds, and the font as a link to fonts-quicksand
+#   share/games/quorbel/res/           pictures, sounds, the window's icon, and the font as a
+#                                      link to fonts-quicksand
 #   share/applications/<id>.desktop    menu entry
 #   share/metainfo/<id>.metainfo.xml   software-centre listing
 #   share/icons/hicolor/<size>/apps/quorbel.png
@@ -71,6 +72,8 @@ install(FILES ${QUORBEL_FONT_LICENSE} DESTINATION ${QUORBEL_DATA_DIR}/res/fonts
         RENAME Cookies.LICENSE)
 install(DIRECTORY res/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons
         FILES_MATCHING PATTERN "quorbel.png")
+# The same icon for the game's own window, read from the data folder as it runs.
+install(FILES res/icons/quorbel.tga DESTINATION ${QUORBEL_DATA_DIR}/res/icons)
 install(FILES dist/${QUORBEL_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES dist/${QUORBEL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${QUORBEL_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)

@@ -2,7 +2,8 @@
 """Draws every picture of Quorbel! from code and writes it under res/.
 
 The nine game pictures go to res/images/ as uncompressed TGA files (image type 2,
-top row first); the desktop icon goes to res/icons/hicolor/<size>/apps/quorbel.png.
+top row first); the desktop icon goes to res/icons/hicolor/<size>/apps/quorbel.png, and
+the same icon as a TGA to res/icons/quorbel.tga, which the game reads for its window.
 Shapes are drawn from signed distances in pixels, so every edge is anti-aliased
 without supersampling, and all randomness comes from fixed seeds: running the
 script twice gives byte-identical files.
@@ -644,6 +645,9 @@ SPRITES = [("mass_shinyball.tga", make_shiny_ball), ("spring_glurb.tga", make_sp
 OPAQUE = [("background.tga", make_background), ("titlescreen.tga", make_title),
           ("instructions.tga", make_instructions)]
 ICON_SIZES = (48, 128, 256)
+# The icon the game hands the window manager for its own window (_NET_WM_ICON): docks
+# scale it to their own size, so one medium size serves them all.
+WINDOW_ICON_SIZE = 64
 
 
 def write_all(out, loud=True):
@@ -662,6 +666,9 @@ def write_all(out, loud=True):
         c = make_icon(size)
         path = os.path.join(folder, "quorbel.png")
         written.append(report(out, path, c, write_png(path, c.rgb, c.alpha), loud))
+    c = make_icon(WINDOW_ICON_SIZE)
+    path = os.path.join(out, "icons", "quorbel.tga")
+    written.append(report(out, path, c, write_tga(path, c.rgb, c.alpha), loud))
     return written
 
 

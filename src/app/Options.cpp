@@ -83,6 +83,47 @@ std::string fromStartDir(const std::string& path)
     return std::string(start) + "/" + path;
 }
 
+// Reads digits at text[at...] into value; false when there are none or too many.
+bool readNumber(const std::string& text, std::size_t& at, int& value)
+{
+    const std::size_t start = at;
+    value = 0;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - start < 6)
+        value = value * 10 + (text[at++] - '0');
+    return at > start && (at == text.size() || text[at] < '0' || text[at] > '9');
+}
+
+// X's geometry, [=][WxH][{+-}X{+-}Y], into o. False when it is malformed or its size is
+// not square or smaller than the game's smallest window.
+bool parseGeometry(const std::string& text, Options& o)
+{
+    std::size_t at = text.empty() || text[0] != '=' ? 0 : 1;
+    const std::size_t start = at;
+    if (at < text.size() && text[at] != '+' && text[at] != '-') {
+        int width = 0;
+        int height = 0;
+        if (!readNumber(text, at, width) || at >= text.size() || (text[at] != 'x' && text[at] != 'X'))
+            return false;
+        ++at;
+        if (!readNumber(text, at, height) || width != height || width < Options::minSize)
+            return false;
+        o.size = width;
+        o.sizeOption = "-geometry";
+    }
+    if (at < text.size()) {
+        o.fromRight = text[at] == '-';
+        ++at;
+        if (!readNumber(text, at, o.x) || at >= text.size() || (text[at] != '+' && text[at] != '-'))
+            return false;
+        o.fromBottom = text[at] == '-';
+        ++at;
+        if (!readNumber(text, at, o.y) || at != text.size())
+            return false;
+        o.placed = true;
+    }
+    return at == text.size() && at > start;
+}
+
 Options invalid(std::string message, bool showUsage = false)
 {
     Options o;
@@ -97,13 +138,24 @@ Options invalid(std::string message, bool showUsage = false)
 Options Options::parse(const std::vector<std::string>& args)
 {
     // getopt_long wants a mutable argv; GLUT's options are left out of it.
+    // The display's name and the geometry are read here too.
     std::vector<std::string> ours;
+    std::string display;
+    std::string geometry;
+    bool geometryGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const GlutOption* g = i > 0 ? findGlutOption(args[i]) : nullptr;
         if (g == nullptr) {
             ours.push_back(args[i]);
         } else if (g->takesValue) {
-            ++i;
+            if (++i >= args.size())
+                return invalid(std::string("option '") + g->name + "' needs a value", true);
+            if (std::strcmp(g->name, "-geometry") == 0) {
+                geometry = args[i];
+                geometryGiven = true;
+            } else if (std::strcmp(g->name, "-display") == 0) {
+                display = args[i];
+            }
         }
     }
     if (ours.empty())
@@ -128,6 +180,7 @@ Options Options::parse(const std::vector<std::string>& args)
             if (!parseInt(optarg, o.size) || o.size < minSize)
                 return invalid("--size wants a whole number of pixels from 400 up to what the screen holds, not '" +
                                PrintableName::of(optarg) + "'");
+            o.sizeOption = "--size";
             break;
         case 'r':
             o.recordPath = optarg;
@@ -160,6 +213,15 @@ Options Options::parse(const std::vector<std::string>& args)
     if (optind < argc)
         return invalid("unexpected argument '" + PrintableName::of(argv[optind]) + "'", true);
 
+    o.display = display;
+    if (geometryGiven) {
+        const int sizeGiven = o.size;
+        if (!parseGeometry(geometry, o))
+            return invalid("-geometry wants WxH+X+Y with a square size from 400 up to what the screen holds, not '" +
+                           PrintableName::of(geometry) + "'");
+        if (sizeGiven > 0 && o.sizeOption == "-geometry")
+            return invalid("--size and a size in -geometry cannot be used together");
+    }
     if (!o.recordPath.empty() && !o.replayPath.empty())
         return invalid("--record and --replay cannot be used together");
     if (o.headless && o.replayPath.empty())
@@ -176,9 +238,16 @@ std::string Options::usage()
     return "Usage: quorbel [OPTION]...\n"
            "Build a tower of balls and springs as high as you can.\n"
            "\n"
+           "How to play: click through the title and the instructions. Press the left\n"
+           "button near a free ball, drag it near the tower and let go: it joins the\n"
+           "tower. w zooms out, s zooms in; the pointer near an edge of the view scrolls\n"
+           "that way; F11 switches to the full screen and back. Close the window to quit.\n"
+           "\n"
            "  -f, --fullscreen     start fullscreen (F11 toggles fullscreen while playing)\n"
            "  -s, --size=N         play in a window of N x N pixels, from 400 up to what the\n"
-           "                       screen holds (the smaller of its width and height)\n"
+           "                       screen holds with the window's frame and the panels;\n"
+           "                       without it the window is 800 x 800, or the largest\n"
+           "                       square that fits on a lower screen\n"
            "  -r, --record=FILE    record the game into FILE while playing\n"
            "  -p, --replay=FILE    play back the game recorded in FILE (your mouse and keys\n"
            "                       do nothing; close the window to end)\n"
@@ -188,24 +257,29 @@ std::string Options::usage()
            "  -h, --help           show this help and exit\n"
            "  -V, --version        show the version and exit\n"
            "\n"
-           "Keys: w/s zoom, F11 full screen, F12 screenshot (PNG, into the Quorbel folder of\n"
-           "your Pictures folder, else $XDG_DATA_HOME/quorbel/screenshots).\n"
+           "F12 saves a screenshot of the view (PNG) into the Quorbel folder of your\n"
+           "Pictures folder, else $XDG_DATA_HOME/quorbel/screenshots.\n"
+           "\n"
            "A recording that asks for more than hands can do (over 8 button presses at once or\n"
            "20 a second, too many events or frames of 0 ms, more work than its size allows)\n"
            "is refused with status 2.\n"
            "\n"
-           "GLUT's X options (-display NAME, -geometry WxH+X+Y, -sync, ...) are also accepted.\n"
+           "GLUT's X options (-display NAME, -sync, ...) are also accepted. -geometry NxN+X+Y\n"
+           "places the window's top-left corner at X, Y (-X, -Y: from the right and bottom\n"
+           "edges); its size, square, counts as --size N.\n"
            "Exit status: 0 when all went well, 1 when the game could not start (or a replay\n"
            "diverged), 2 for a bad command line or a recording that cannot be used.\n";
 }
 
-std::string Options::screenError(int screenWidth, int screenHeight) const
+std::string Options::sizeError(int largestSide) const
 {
-    const int largest = std::min(screenWidth, screenHeight);
-    if (size <= largest)
+    if (size <= largestSide)
         return "";
-    return "--size wants a whole number of pixels from 400 to " + std::to_string(largest) +
-           " (what this screen holds), not '" + std::to_string(size) + "'";
+    if (largestSide < minSize)
+        return sizeOption + " wants a window of at least 400 pixels, and this screen holds only " +
+               std::to_string(largestSide) + " (with the window's frame and the panels)";
+    return sizeOption + " wants a whole number of pixels from 400 to " + std::to_string(largestSide) +
+           " (what this screen holds with the window's frame and the panels), not '" + std::to_string(size) + "'";
 }
 
 const char* Options::version()

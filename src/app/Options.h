@@ -4,7 +4,8 @@
 #include <vector>
 
 // The game's own command line. GLUT's X options (-display NAME, -geometry WxH+X+Y,
-// -direct, -indirect, -iconic, -gldebug, -sync) are left for glutInit and skipped here.
+// -direct, -indirect, -iconic, -gldebug, -sync) are left for glutInit; the game reads
+// the display's name and the geometry too, a size in -geometry counting as --size.
 // Without options the game starts as it always has: an 800 x 800 window on the title.
 class Options {
 public:
@@ -24,9 +25,10 @@ public:
     static Options parse(const std::vector<std::string>& args);
     // The --help text.
     static std::string usage();
-    // The error for a --size larger than a screen of width x height pixels holds, or ""
-    // when the window fits (or no size was given).
-    std::string screenError(int screenWidth, int screenHeight) const;
+    // The error for a size (--size or -geometry) larger than largestSide, the largest
+    // window the screen holds with its frame and panels, or "" when the window fits (or
+    // no size was given).
+    std::string sizeError(int largestSide) const;
     // The game's version, "1.0.0": what --version shows and a recording carries.
     static const char* version();
     // "quorbel 1.0.0".
@@ -36,7 +38,14 @@ public:
     std::string error;       // one line without the program name, when Invalid
     bool showUsage = false;  // an unknown option or stray argument: the usage follows the error
     bool fullscreen = false; // --fullscreen
-    int size = 0;            // --size N in pixels; 0 when not given (800 x 800)
+    int size = 0;            // --size N (or -geometry NxN) in pixels; 0 when not given (800 x 800)
+    std::string sizeOption;  // the option that gave the size: "--size" or "-geometry"
+    bool placed = false;     // -geometry gave a position for the window's top-left corner
+    int x = 0;               // -geometry's offsets, pixels from the screen's left or right
+    int y = 0;               // and top or bottom edge
+    bool fromRight = false;  // -geometry -X: x counts from the right edge
+    bool fromBottom = false; // -geometry -Y: y counts from the bottom edge
+    std::string display;     // -display NAME, "" for $DISPLAY
     std::string recordPath;  // --record FILE
     std::string replayPath;  // --replay FILE
     double speed = 1.0;      // --speed K: pace of a replay in the window

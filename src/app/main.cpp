@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Camera.h"
+#include "app/DesktopWindow.h"
 #include "app/Game.h"
 #include "app/Input.h"
 #include "app/Options.h"
@@ -166,8 +167,9 @@ int main(int argc, char** argv)
         replaying = true;
     }
     glutInit(&argc, argv);
-    // Only now is the screen known: a --size larger than it opens no window.
-    const std::string sizeError = options.screenError(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
+    // Only now is the desktop known: a --size larger than it holds opens no window.
+    const DesktopWindow desktop = DesktopWindow::measure(options.display);
+    const std::string sizeError = options.sizeError(desktop.largestSide());
     if (!sizeError.empty()) {
         std::fprintf(stderr, "quorbel: %s\n", sizeError.c_str());
         return 2;
@@ -183,11 +185,14 @@ int main(int argc, char** argv)
     // before the process tears down its static objects.
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_DEPTH);  // 18: double-buffered RGBA with depth
-    const int side = options.size > 0 ? options.size : Camera::windowSize;
+    // 800 x 800 where the desktop holds it with its frame, else the largest square that fits.
+    const int side = options.size > 0 ? options.size : desktop.defaultSide();
     Viewport::instance().setWantedSide(side);
     glutInitWindowSize(side, side);
     glutCreateWindow("Quorbel!");
-    glutPositionWindow(100, 100);
+    desktop.nameWindow();
+    const WindowFit::Position corner = desktop.position(side, options);
+    glutPositionWindow(corner.x, corner.y);
     if (options.fullscreen)
         Viewport::instance().toggleFullscreen();
 

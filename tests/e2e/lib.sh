@@ -261,12 +261,34 @@ key()
 # ---------------------------------------------------------------------------
 # A window manager
 
-# wm_start: starts openbox on the test's display and waits until it manages windows.
+# wm_start [CONFIG-FILE]: starts openbox (with that rc.xml) on the test's display and
+# waits until it manages windows. Sets E2E_WM_PID.
 wm_start()
 {
-    openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-    E2E_PIDS+=("$!")
+    openbox --sm-disable ${1:+--config-file "$1"} >"$WORK/openbox.log" 2>&1 &
+    E2E_WM_PID=$!
+    E2E_PIDS+=("$E2E_WM_PID")
     poll 10 eval 'wmctrl -m >/dev/null 2>&1' || fail "openbox did not start (see $WORK/openbox.log)"
+}
+
+# e2e_new_screen WIDTHxHEIGHT: stops the test's window manager and its own Xvfb and
+# starts a fresh Xvfb of that size in their place (for tests that try several screens).
+e2e_new_screen()
+{
+    if [[ -n ${E2E_WM_PID:-} ]]; then
+        kill "$E2E_WM_PID" 2>/dev/null || true
+        wait "$E2E_WM_PID" 2>/dev/null || true
+        E2E_WM_PID=""
+    fi
+    if [[ -n $E2E_XVFB_PID ]]; then
+        kill "$E2E_XVFB_PID" 2>/dev/null || true
+        wait "$E2E_XVFB_PID" 2>/dev/null || true
+        E2E_XVFB_PID=""
+    fi
+    rm -f "$WORK/displayfd"
+    E2E_SCREEN="${1}x24"
+    E2E_OWN_DISPLAY=1
+    e2e_display
 }
 
 # wm_state: the window's _NET_WM_STATE atoms, as the window manager set them.

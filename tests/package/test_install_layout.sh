@@ -99,6 +99,10 @@ check "desktop entry validates" desktop-file-validate "$root/usr/share/applicati
 check "desktop entry starts quorbel with its icon" \
     sh -c 'grep -qx "Exec=quorbel" "$1" && grep -qx "Icon=quorbel" "$1" && grep -qx "Name=Quorbel!" "$1"' \
     _ "$root/usr/share/applications/$app_id.desktop"
+# Docks match the running window to its menu entry by the window's class.
+check "desktop entry names the window's class" \
+    grep -qx "StartupWMClass=Quorbel" "$root/usr/share/applications/$app_id.desktop"
+check "window icon in the data folder, as in the source" cmp "$source/res/icons/quorbel.tga" "$data/res/icons/quorbel.tga"
 check "metainfo validates" appstream_clean "$root/usr/share/metainfo/$app_id.metainfo.xml"
 check "manual page renders" man_page_renders
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -51,10 +54,45 @@ TEST(OptionsTest, EveryOptionInEachForm)
 
 TEST(OptionsTest, GlutOptionsAndTheirValuesAreLeftToGlut)
 {
-    const Options o = parse({"-display", ":3", "-sync", "--size", "500", "-geometry", "900x900+0+0",
+    // The display's name and the geometry's place are read on the way; GLUT still gets them.
+    const Options o = parse({"-display", ":3", "-sync", "--size", "500", "-geometry", "+0+0",
                              "-iconic", "-gldebug", "-direct", "-indirect"});
     EXPECT_EQ(o.action, Options::Play) << o.error;
     EXPECT_EQ(o.size, 500);
+    EXPECT_EQ(o.sizeOption, "--size");
+    EXPECT_EQ(o.display, ":3");
+    EXPECT_TRUE(o.placed);
+}
+
+// X's -geometry: a square size counts as --size; a place is kept for the window's corner.
+TEST(OptionsTest, GeometryGivesTheSizeAndThePlace)
+{
+    struct Case {
+        const char* geometry;
+        int size;                // 0: none given
+        bool placed;
+        int x, y;
+        bool fromRight, fromBottom;
+    };
+    const Case cases[] = {
+        {"600x600+50+50", 600, true, 50, 50, false, false},
+        {"=700X700", 700, false, 0, 0, false, false},
+        {"400x400-0-0", 400, true, 0, 0, true, true},
+        {"+10-20", 0, true, 10, 20, false, true},
+        {"-30+0", 0, true, 30, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.geometry);
+        const Options o = parse({"-geometry", c.geometry});
+        ASSERT_EQ(o.action, Options::Play) << o.error;
+        EXPECT_EQ(o.size, c.size);
+        EXPECT_EQ(o.sizeOption, c.size > 0 ? "-geometry" : "");
+        EXPECT_EQ(o.placed, c.placed);
+        EXPECT_EQ(o.x, c.x);
+        EXPECT_EQ(o.y, c.y);
+        EXPECT_EQ(o.fromRight, c.fromRight);
+        EXPECT_EQ(o.fromBottom, c.fromBottom);
+    }
 }
 
 TEST(OptionsTest, HelpAndVersionWinOverWhatFollows)
@@ -94,6 +132,17 @@ TEST(OptionsTest, BadCommandLinesAreRefusedWithOneLine)
         {{"--size"}, "--size", true},
         {{"--record"}, "--record", true},
         {{"stray"}, "stray", true},
+        {{"-geometry", "600x500"}, "square", false},
+        {{"-geometry", "300x300+0+0"}, "400", false},
+        {{"-geometry", "600x600+5"}, "600x600+5", false},
+        {{"-geometry", "600x"}, "-geometry", false},
+        {{"-geometry", "x600"}, "-geometry", false},
+        {{"-geometry", "big"}, "-geometry", false},
+        {{"-geometry", ""}, "-geometry", false},
+        {{"-geometry", "="}, "-geometry", false},
+        {{"-geometry", "600x600", "--size", "600"}, "together", false},
+        {{"-geometry"}, "-geometry", true},
+        {{"-display"}, "-display", true},
     };
     for (const auto& c : cases) {
         std::string line;
@@ -146,30 +195,75 @@ TEST(OptionsTest, ParsingTwiceGivesTheSameAnswer)
 
 namespace {
 
-// Once the screen is known, a --size it cannot hold is refused with the real range: the
-// smaller of the screen's width and height.
+// Once the desktop is known, a size it cannot hold is refused with the real range: the
+// largest square window that fits with its frame beside the panels.
 TEST(OptionsScreen, SizeUpToWhatTheScreenHolds)
 {
     struct Case {
         std::vector<std::string> args;
-        int screenWidth, screenHeight;
+        int largestSide;
         const char* error;  // "" when the window fits
     };
     const Case cases[] = {
-        {{}, 1280, 1024, ""},
-        {{"--fullscreen"}, 640, 480, ""},
-        {{"--size", "1024"}, 1280, 1024, ""},
-        {{"--size", "1025"}, 1280, 1024, "--size wants a whole number of pixels from 400 to 1024 (what this screen holds), not '1025'"},
-        {{"--size", "1200"}, 1000, 1600, "--size wants a whole number of pixels from 400 to 1000 (what this screen holds), not '1200'"},
-        {{"--size", "400"}, 400, 400, ""},
+        {{}, 1024, ""},
+        {{}, 300, ""},
+        {{"--fullscreen"}, 480, ""},
+        {{"--size", "1024"}, 1024, ""},
+        {{"--size", "1025"}, 1024,
+         "--size wants a whole number of pixels from 400 to 1024 (what this screen holds with the window's frame "
+         "and the panels), not '1025'"},
+        {{"-geometry", "800x800+0+0"}, 719,
+         "-geometry wants a whole number of pixels from 400 to 719 (what this screen holds with the window's frame "
+         "and the panels), not '800'"},
+        {{"--size", "400"}, 350,
+         "--size wants a window of at least 400 pixels, and this screen holds only 350 (with the window's frame and "
+         "the panels)"},
+        {{"--size", "400"}, 400, ""},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"quorbel"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const Options o = Options::parse(args);
         ASSERT_EQ(o.action, Options::Play);
-        EXPECT_EQ(o.screenError(c.screenWidth, c.screenHeight), c.error) << c.screenWidth << "x" << c.screenHeight;
+        EXPECT_EQ(o.sizeError(c.largestSide), c.error) << c.largestSide;
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::string readSource(const char* path)
+{
+    std::ifstream in(std::string(QUORBEL_SOURCE_DIR) + "/" + path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A newcomer reading --help learns how to play, and every option it lists is also in the
+// README and the manual page (where a dash is written "\-").
+TEST(OptionsHelp, TellsHowToPlayAndAgreesWithTheDocuments)
+{
+    const std::string help = Options::usage();
+    for (const char* control : {"drag it near the tower", "w zooms out", "s zooms in", "edge of the view", "F11"})
+        EXPECT_NE(help.find(control), std::string::npos) << control;
+
+    const std::string readme = readSource("README.md");
+    std::string manual = readSource("dist/quorbel.6.in");
+    manual = std::regex_replace(manual, std::regex(R"(\\-)"), "-");
+    manual = std::regex_replace(manual, std::regex(R"(\\f[RBI])"), "");
+    ASSERT_FALSE(readme.empty());
+    ASSERT_FALSE(manual.empty());
+    const std::regex option(R"((--[a-z]+|-geometry|-display))");
+    int seen = 0;
+    for (auto it = std::sregex_iterator(help.begin(), help.end(), option); it != std::sregex_iterator(); ++it) {
+        const std::string name = it->str();
+        ++seen;
+        EXPECT_NE(readme.find(name), std::string::npos) << name << " is not in README.md";
+        EXPECT_NE(manual.find(name), std::string::npos) << name << " is not in the manual page";
+    }
+    EXPECT_GE(seen, 10);
 }
 
 }  // namespace
