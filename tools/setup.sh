@@ -13,6 +13,7 @@ clang-14 libclang-rt-14-dev
 xvfb xauth xdotool x11-utils openbox wmctrl libx11-dev imagemagick sox libsox-fmt-mp3
 python3-pil python3-numpy lame
 appstream desktop-file-utils dpkg-dev file man-db groff-base lintian devscripts
+debhelper autopkgtest
 "
 
 missing=""
@@ -37,6 +38,7 @@ fi
 
 echo "setup: installing$missing"
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
+# Another apt or dpkg run holding the lock is waited for instead of failing at once.
+$SUDO apt-get -o DPkg::Lock::Timeout=600 update -qq
 # shellcheck disable=SC2086
-$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends $missing >/dev/null
