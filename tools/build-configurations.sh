@@ -1,8 +1,8 @@
 #!/bin/sh
 # Builds the game with its tests and benchmarks in each configuration that players,
-# developers and packagers build, to show that every one compiles and links; it runs
-# nothing. Each configuration has a folder of its own, build-configs/NAME, kept for the
-# next run:
+# developers and packagers build, to show that every one compiles and links without a
+# warning (each is an error here); it runs nothing. Each configuration has a folder of
+# its own, build-configs/NAME, kept for the next run:
 #   Release, RelWithDebInfo, Debug   CMake's own flags for that build type
 #   Debian                           build type None with the flags dpkg-buildflags gives
 #                                    a package with every hardening feature, as debian/rules
@@ -35,12 +35,12 @@ for name in "$@"; do
             CFLAGS="$CFLAGS $CPPFLAGS"
             CXXFLAGS="$CXXFLAGS $CPPFLAGS"
             export CFLAGS CXXFLAGS
-            cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=None >/dev/null
+            cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=None -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
         )
     else
         # The caller's own flags stay out: this is the build type as CMake defines it.
         env -u CFLAGS -u CXXFLAGS -u CPPFLAGS -u LDFLAGS \
-            cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$name" >/dev/null
+            cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$name" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
     fi
     cmake --build "$dir" -j"$(nproc)"
     echo "build-configurations: $name built in $(($(date +%s) - start)) s"
