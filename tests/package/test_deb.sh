@@ -151,7 +151,13 @@ autopkgtest_passes() {
     test "$autopkgtest_status" -eq 0 && grep -q PASS "$tmp/autopkgtest.summary"
 }
 
+# show FILE: a report that a passed check keeps, indented under the tally's lines.
+show() {
+    if [ -s "$1" ]; then sed 's/^/    /' "$1"; fi
+}
+
 check "lintian finds no error or warning in the source and binary packages" lintian_clean "$changes"
+show "$tmp/lintian"
 if [ -n "$built_here" ]; then
     check "a second build gives the same packages" same_packages_again
 else
@@ -187,6 +193,7 @@ check "package is installed" sh -c 'dpkg-query -W -f="\${Status}" quorbel | grep
 check "launcher is on a user's PATH in /usr/games" \
     test "$(PATH=$user_path command -v quorbel)" = /usr/games/quorbel
 check "game is hardened" hardened "$game"
+show "$tmp/hardening"
 check "changelog names the package's version" changelog_matches_package
 check "game names the package's version" game_names_package_version
 check "copyright is the source package's machine-readable one" \
@@ -197,6 +204,7 @@ check "font link resolves to fonts-quicksand" \
 check "menu entry installed" desktop-file-validate "$desktop"
 check "manual page installed" sh -c 'MANWIDTH=80 man 6 quorbel | grep -q CONTROLS'
 check "autopkgtest passes against the installed package" autopkgtest_passes
+show "$tmp/autopkgtest.summary"
 
 # Start it as a desktop would from the menu entry (its Exec line runs `quorbel`
 # from the PATH), from a folder that holds no res/.
