@@ -91,14 +91,19 @@ same_packages_again() {
         return 1
     fi
     same=0
+    : >"$tmp/again"
     for file in $(listed "$changes"); do
         case $file in
             # Records of the build itself: its environment and the time it ran.
             *.buildinfo) continue ;;
         esac
-        echo "$file"
-        cmp "$packages/$file" "$again/$file" || same=1
+        if cmp "$packages/$file" "$again/$file"; then
+            echo "same bytes: $file" >>"$tmp/again"
+        else
+            same=1
+        fi
     done
+    cat "$tmp/again"
     rm -rf "$again"
     return "$same"
 }
@@ -160,6 +165,7 @@ check "lintian finds no error or warning in the source and binary packages" lint
 show "$tmp/lintian"
 if [ -n "$built_here" ]; then
     check "a second build gives the same packages" same_packages_again
+    show "$tmp/again"
 else
     echo "test_deb: given packages are not rebuilt, so their reproducibility is not checked"
 fi
