@@ -6,13 +6,14 @@ set -eu
 
 PACKAGES="
 build-essential cmake pkg-config git
-freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libfreetype-dev libsdl2-mixer-dev libasound2-dev libpng-dev
+libglut-dev libglu1-mesa-dev libgl1-mesa-dri libfreetype-dev libsdl2-mixer-dev libasound2-dev libpng-dev
 fonts-quicksand fonts-dejavu-core
 libgtest-dev libgmock-dev libbenchmark-dev
 clang-14 libclang-rt-14-dev
 xvfb xauth xdotool x11-utils openbox wmctrl libx11-dev imagemagick sox libsox-fmt-mp3
 python3-pil python3-numpy lame
 appstream desktop-file-utils dpkg-dev file man-db groff-base lintian devscripts
+debhelper autopkgtest
 "
 
 missing=""
@@ -37,6 +38,7 @@ fi
 
 echo "setup: installing$missing"
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get -o DPkg::Lock::Timeout=900 update -qq
+# Another apt or dpkg run holding the lock is waited for instead of failing at once.
+$SUDO apt-get -o DPkg::Lock::Timeout=600 update -qq
 # shellcheck disable=SC2086
-$SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends $missing >/dev/null
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends $missing >/dev/null

@@ -406,10 +406,14 @@ TEST_F(FontTest, EmptyTextAndNullFormatDrawNothingAndKeepTheStacksBalanced)
     glScalef(0.4f, 0.4f, 0.4f);
     const CallerState before;
 
+    // Formats that are not literals are exactly what the format checks refuse.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
     font.printScreen(10, 767, emptyFormat);
     font.printScreen(10, 767, noFormat);
     font.printWorld(emptyFormat);
     font.printWorld(noFormat);
+#pragma GCC diagnostic pop
 
     EXPECT_EQ(inkBox(frame()).pixels, 0);
     expectUnchanged(before, "empty texts");

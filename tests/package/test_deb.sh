@@ -1,15 +1,18 @@
 #!/bin/sh
-# Checks the game's .deb as a Debian packager would: lintian finds no error or
-# warning, and a second build of the same commit gives the same bytes. Then installs
-# it on this machine with apt, checks the installed program's hardening, starts the
+# Checks the game's Debian packages as a packager would: lintian finds no error or
+# warning in the source or the binary packages, and a second build from another clean
+# copy of the commit (without the build-time tests) gives the same bytes. Then installs
+# the .deb on this machine with apt, checks the installed program, runs the package's
+# own autopkgtest (debian/tests) against it with autopkgtest's null runner, starts the
 # game through its menu entry on a private X display, and removes the package again.
-# It changes the system and needs root (or sudo without a password), so .ci/run
-# runs it and plain ctest does not.
-# Usage: tests/package/test_deb.sh [quorbel_VERSION_ARCH.deb]   (default: tools/package.sh builds one)
+# It changes the system and needs root (or sudo without a password), so .ci/run runs
+# it and plain ctest does not.
+# Usage: tests/package/test_deb.sh [quorbel_VERSION_ARCH.changes]
+#        (default: tools/package.sh builds the packages)
 set -eu
 self=$(readlink -f "$0")
-deb=""
-if [ $# -gt 0 ]; then deb=$(readlink -f "$1"); fi
+changes=""
+if [ $# -gt 0 ]; then changes=$(readlink -f "$1"); fi
 cd "$(dirname "$self")/../.."
 repo=$(pwd)
 
@@ -25,23 +28,15 @@ fi
 # A private X server, so nothing opens on a desktop and no other window is found.
 if [ -z "${QUORBEL_DEB_TEST_XVFB:-}" ]; then
     ./tools/setup.sh
-    QUORBEL_DEB_TEST_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x1024x24 -noreset" "$self" ${deb:+"$deb"}
+    QUORBEL_DEB_TEST_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x1024x24 -noreset" "$self" ${changes:+"$changes"}
 fi
 
 # apt waits for another apt or dpkg run to finish instead of failing at once.
 apt_wait="-o DPkg::Lock::Timeout=300"
 
-built_here=""
-if [ -z "$deb" ]; then
-    deb=$(./tools/package.sh)
-    built_here=yes
-fi
-echo "test_deb: $deb"
-
 # apt reads the file as its own unprivileged user, so the folder must be readable.
 tmp=$(mktemp -d)
 chmod 755 "$tmp"
-cp "$deb" "$tmp/"
 pid=""
 installed=""
 cleanup() {
@@ -52,6 +47,21 @@ cleanup() {
     rm -rf "$tmp"
 }
 trap cleanup EXIT
+built_here=""
+if [ -z "$changes" ]; then
+    ./tools/package.sh >"$tmp/package.out"
+    changes=$(sed -n '$p' "$tmp/package.out")
+    built_here=yes
+fi
+echo "test_deb: $changes"
+packages=$(dirname "$changes")
+# The files of the upload, as the .changes lists them.
+listed() {
+    sed -n '/^Files:/,/^[^ ]/s/^ [0-9a-f]\{32\} [0-9]* [^ ]* [^ ]* //p' "$1"
+}
+deb=$packages/$(listed "$changes" | grep '^quorbel_.*\.deb$')
+dsc=$packages/$(listed "$changes" | grep '\.dsc$')
+cp "$deb" "$tmp/"
 
 . "$(dirname "$self")/checks.sh"
 
@@ -71,14 +81,29 @@ lintian_clean() {
     test "$lintian_status" -eq 0 && ! grep -q '^[EW]:' "$tmp/lintian"
 }
 
-same_package_again() {
-    # A fresh build folder, so nothing is reused from the first build.
+same_packages_again() {
+    # Another clean copy of the commit in a fresh folder, so nothing is reused from the
+    # first build. The build-time tests are left out: they must not change the package.
     again=$(mktemp -d "$repo/build-package-again.XXXXXX")
-    second=$(./tools/package.sh "$again" 2>"$tmp/package-again.log") || { cat "$tmp/package-again.log"; rm -rf "$again"; return 1; }
-    echo "$deb"
-    echo "$second"
-    cmp "$deb" "$second"
-    same=$?
+    if ! DEB_BUILD_OPTIONS=nocheck ./tools/package.sh "$again" >"$tmp/package-again.out" 2>"$tmp/package-again.log"; then
+        cat "$tmp/package-again.log"
+        rm -rf "$again"
+        return 1
+    fi
+    same=0
+    : >"$tmp/again"
+    for file in $(listed "$changes"); do
+        case $file in
+            # Records of the build itself: its environment and the time it ran.
+            *.buildinfo) continue ;;
+        esac
+        if cmp "$packages/$file" "$again/$file"; then
+            echo "same bytes: $file" >>"$tmp/again"
+        else
+            same=1
+        fi
+    done
+    cat "$tmp/again"
     rm -rf "$again"
     return "$same"
 }
@@ -104,11 +129,45 @@ changelog_matches_package() {
     test "$logged" = "$packaged"
 }
 
-check "lintian finds no error or warning" lintian_clean "$tmp/$(basename "$deb")"
+game_names_package_version() {
+    # The game's version comes from CMake's project(), the package's from debian/changelog.
+    said=$(/usr/games/quorbel --version) || return 1
+    packaged=$(dpkg-query -W -f='${Version}' quorbel)
+    echo "game says '$said', package $packaged"
+    test "$said" = "quorbel $packaged"
+}
+
+stripped() {
+    # No symbol table or debug information: those are in quorbel-dbgsym.
+    readelf -S -W "$1" >"$tmp/sections" || return 1
+    ! grep -E '[[:space:]]\.(symtab|debug_info|comment)[[:space:]]' "$tmp/sections"
+}
+
+autopkgtest_passes() {
+    # The null runner tests this machine, where the package is installed already, so
+    # nothing is built: the tests' dependencies come from apt. The source is the
+    # package's own .dsc, so the tests read the files the source package ships.
+    autopkgtest_status=0
+    $SUDO autopkgtest --no-built-binaries "$dsc" -- null >"$tmp/autopkgtest.log" 2>&1 || autopkgtest_status=$?
+    if [ "$autopkgtest_status" -ne 0 ]; then
+        tail -n 60 "$tmp/autopkgtest.log"
+    fi
+    sed -n '/@@@@ summary$/,$p' "$tmp/autopkgtest.log" | tee "$tmp/autopkgtest.summary"
+    test "$autopkgtest_status" -eq 0 && grep -q PASS "$tmp/autopkgtest.summary"
+}
+
+# show FILE: a report that a passed check keeps, indented under the tally's lines.
+show() {
+    if [ -s "$1" ]; then sed 's/^/    /' "$1"; fi
+}
+
+check "lintian finds no error or warning in the source and binary packages" lintian_clean "$changes"
+show "$tmp/lintian"
 if [ -n "$built_here" ]; then
-    check "a second build gives the same package" same_package_again
+    check "a second build gives the same packages" same_packages_again
+    show "$tmp/again"
 else
-    echo "test_deb: a given package is not rebuilt, so its reproducibility is not checked"
+    echo "test_deb: given packages are not rebuilt, so their reproducibility is not checked"
 fi
 
 picture_on_screen() {
@@ -140,11 +199,18 @@ check "package is installed" sh -c 'dpkg-query -W -f="\${Status}" quorbel | grep
 check "launcher is on a user's PATH in /usr/games" \
     test "$(PATH=$user_path command -v quorbel)" = /usr/games/quorbel
 check "game is hardened" hardened "$game"
+show "$tmp/hardening"
 check "changelog names the package's version" changelog_matches_package
+check "game names the package's version" game_names_package_version
+check "copyright is the source package's machine-readable one" \
+    cmp "$repo/debian/copyright" /usr/share/doc/quorbel/copyright
+check "game is stripped" stripped "$game"
 check "font link resolves to fonts-quicksand" \
     test "$(readlink -f "$data/res/fonts/Cookies.ttf")" = /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf
 check "menu entry installed" desktop-file-validate "$desktop"
 check "manual page installed" sh -c 'MANWIDTH=80 man 6 quorbel | grep -q CONTROLS'
+check "autopkgtest passes against the installed package" autopkgtest_passes
+show "$tmp/autopkgtest.summary"
 
 # Start it as a desktop would from the menu entry (its Exec line runs `quorbel`
 # from the PATH), from a folder that holds no res/.

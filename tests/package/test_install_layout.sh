@@ -1,8 +1,9 @@
 #!/bin/sh
 # Checks what `cmake --install` puts on disk, without root: the /usr layout the
-# .deb is made from (in a temporary DESTDIR, stripped as the package is), the desktop
-# entry, the AppStream listing, the icons, the manual page and the changelog. With a display it also installs into a
-# private prefix and starts the game through the launcher from another folder.
+# Debian package is made from (in a temporary DESTDIR, as debhelper installs it), the
+# desktop entry, the AppStream listing, the icons and the manual page, and that the
+# package's changelog names the version being built. With a display it also installs
+# into a private prefix and starts the game through the launcher from another folder.
 # Usage: test_install_layout.sh BUILD_DIR SOURCE_DIR
 set -eu
 build=$(readlink -f "$1")
@@ -52,46 +53,36 @@ appstream_clean() {
 }
 
 man_page_renders() {
-    page="$root/usr/share/man/man6/quorbel.6.gz"
+    page="$root/usr/share/man/man6/quorbel.6"
     MANWIDTH=80 man -l "$page" >"$tmp/man" 2>"$tmp/man.err"
     cat "$tmp/man.err"
     test ! -s "$tmp/man.err" &&
         grep -q "CONTROLS" "$tmp/man" && grep -q "Cookies.ttf" "$tmp/man" &&
-        zcat "$page" | groff -man -Tutf8 -ww -z 2>&1 | (! grep .)
+        groff -man -Tutf8 -ww -z "$page" 2>&1 | (! grep .)
 }
 
-changelog_packed() {
-    # gzip -9n leaves out the name and time, so the file is the same on every build;
-    # its newest entry is the version being built.
-    log="$root/usr/share/doc/quorbel/changelog.gz"
-    gzip -9n <"$source/dist/changelog" | cmp - "$log" || return 1
+changelog_names_version() {
+    # The package's version (debian/changelog) is the game's (CMake's project()).
     version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-    logged=$(zcat "$log" | dpkg-parsechangelog -l - -S Version)
+    logged=$(dpkg-parsechangelog -l "$source/debian/changelog" -S Version) || return 1
     echo "changelog $logged, project $version"
     test -n "$version" && test "$logged" = "$version"
-}
-
-no_comment_section() {
-    readelf -S -W "$1" >"$tmp/sections" || return 1
-    ! grep -E '[[:space:]]\.(comment|note)[[:space:]]' "$tmp/sections"
 }
 
 # The layout of the package: prefix /usr inside a temporary DESTDIR.
 root="$tmp/root"
 data="$root/usr/share/games/quorbel"
-DESTDIR="$root" cmake --install "$build" --prefix /usr --strip >"$tmp/install.log" 2>&1 ||
+DESTDIR="$root" cmake --install "$build" --prefix /usr >"$tmp/install.log" 2>&1 ||
     { cat "$tmp/install.log"; exit 1; }
 
 check "launcher is an executable shell script in games/" \
     sh -c 'test -x "$1" && head -n 1 "$1" | grep -qx "#!/bin/sh" && sh -n "$1"' _ "$root/usr/games/quorbel"
 check "game binary is executable" test -x "$root/usr/libexec/quorbel/quorbel"
-check "stripped game has no .comment or .note section" no_comment_section "$root/usr/libexec/quorbel/quorbel"
 check "all pictures installed" same_names "$source/res/images" "$data/res/images" "*.tga"
 check "all sounds installed" same_names "$source/res/audio" "$data/res/audio" "*.mp3"
 check "font links to fonts-quicksand" font_link_resolves
 check "font licence beside the font" test -s "$data/res/fonts/Cookies.LICENSE"
-check "copyright installed" cmp "$source/LICENSE" "$root/usr/share/doc/quorbel/copyright"
-check "changelog packed with gzip -9n" changelog_packed
+check "package changelog names the project's version" changelog_names_version
 for size in 48 128 256; do
     check "icon ${size}x$size" icon_size_is "$size"
 done

@@ -153,8 +153,12 @@ TEST_F(PopupListTest, StoredTextKeepsItsPercentSignsAndNullFormatIsEmpty)
 {
     // A message holding conversions is stored as it is; drawing prints it through "%s".
     list().add(0, 0, "%s", "100%% %s %n %d");
+    // A null format is exactly what the format checks refuse, so they are off for this call.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
     const char* format = nullptr;
     list().add(0, 0, format);
+#pragma GCC diagnostic pop
     EXPECT_STREQ(list().popups[0].text, "100%% %s %n %d");
     EXPECT_STREQ(list().popups[1].text, "");
 }
