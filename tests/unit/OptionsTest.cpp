@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -241,6 +240,33 @@ std::string readSource(const char* path)
     return text.str();
 }
 
+// text with every "from" replaced by "to".
+std::string replaceAll(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// Every long option ("--" and lower-case letters) that text names, and GLUT's -geometry and
+// -display wherever they stand.
+std::vector<std::string> optionsNamed(const std::string& text)
+{
+    std::vector<std::string> names;
+    for (std::size_t at = text.find("--"); at != std::string::npos; at = text.find("--", at + 2)) {
+        std::size_t end = at + 2;
+        while (end < text.size() && text[end] >= 'a' && text[end] <= 'z')
+            ++end;
+        if (end > at + 2)
+            names.push_back(text.substr(at, end - at));
+    }
+    for (const std::string glut : {"-geometry", "-display"}) {
+        for (std::size_t at = text.find(glut); at != std::string::npos; at = text.find(glut, at + 1))
+            names.push_back(glut);
+    }
+    return names;
+}
+
 // A newcomer reading --help learns how to play, and every option it lists is also in the
 // README and the manual page (where a dash is written "\-").
 TEST(OptionsHelp, TellsHowToPlayAndAgreesWithTheDocuments)
@@ -251,14 +277,13 @@ TEST(OptionsHelp, TellsHowToPlayAndAgreesWithTheDocuments)
 
     const std::string readme = readSource("README.md");
     std::string manual = readSource("dist/quorbel.6.in");
-    manual = std::regex_replace(manual, std::regex(R"(\\-)"), "-");
-    manual = std::regex_replace(manual, std::regex(R"(\\f[RBI])"), "");
+    manual = replaceAll(manual, "\\-", "-");
+    for (const char* font : {"\\fR", "\\fB", "\\fI"})
+        manual = replaceAll(manual, font, "");
     ASSERT_FALSE(readme.empty());
     ASSERT_FALSE(manual.empty());
-    const std::regex option(R"((--[a-z]+|-geometry|-display))");
     int seen = 0;
-    for (auto it = std::sregex_iterator(help.begin(), help.end(), option); it != std::sregex_iterator(); ++it) {
-        const std::string name = it->str();
+    for (const std::string& name : optionsNamed(help)) {
         ++seen;
         EXPECT_NE(readme.find(name), std::string::npos) << name << " is not in README.md";
         EXPECT_NE(manual.find(name), std::string::npos) << name << " is not in the manual page";
