@@ -230,24 +230,33 @@ TEST_F(SteadyStepsTest, SettingsTravelThroughTheHeaderBits)
     }
 }
 
-// A settled tower's height at 60 Hz, each way: printed for the record, and the tower
-// stands both ways.
-TEST_F(SteadyStepsTest, ASmallTowerSettlesAt60HzEitherWay)
+// A settled tower's height at 60 Hz, each way: printed for the record, and the towers
+// stand both ways.
+TEST_F(SteadyStepsTest, TowersSettleAt60HzEitherWay)
 {
-    for (bool steady : {false, true}) {
-        seedRandom(20240607);
-        standing::build(standing::smallTower);
-        Game& game = Game::instance();
-        game.started = true;
-        game.steady = steady;
-        game.owed = 0;
-        for (long i = 0; i < 30 * 60; ++i)
-            game.step((i % 3 == 0 ? 16 : 17) * 0.001);
-        std::printf("10-node tower after 30 s at 60 Hz, %s: %.3f m (built %.3f m)\n", steady ? "steady" : "plain",
-                    static_cast<double>(towerMasses.height), static_cast<double>(standing::builtHeight(standing::smallTower)));
-        EXPECT_TRUE(standing::stands(standing::smallTower)) << towerMasses.height;
-        game.steady = false;
-        testworld::clear();
+    struct Case {
+        const char* name;
+        standing::Shape shape;
+    };
+    const Case cases[] = {{"10-node", standing::smallTower}, {"100-node", standing::mediumTower}};
+    for (const Case& c : cases) {
+        for (bool steady : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (steady ? ", steady" : ""));
+            seedRandom(20240607);
+            standing::build(c.shape);
+            Game& game = Game::instance();
+            game.started = true;
+            game.steady = steady;
+            game.owed = 0;
+            for (long i = 0; i < 30 * 60; ++i)
+                game.step((i % 3 == 0 ? 16 : 17) * 0.001);
+            std::printf("%s tower after 30 s at 60 Hz, %s: %.3f m (built %.3f m)\n", c.name,
+                        steady ? "steady" : "plain", static_cast<double>(towerMasses.height),
+                        static_cast<double>(standing::builtHeight(c.shape)));
+            EXPECT_TRUE(standing::stands(c.shape)) << towerMasses.height;
+            game.steady = false;
+            testworld::clear();
+        }
     }
 }
 
