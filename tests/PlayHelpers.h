@@ -53,6 +53,7 @@ inline void freshPlay()
     PopupList::instance().popups.clear();
     freshCamera();
     gameState = Playing;
+    gamePaused = false;
 }
 
 }  // namespace testplay

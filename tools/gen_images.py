@@ -584,7 +584,7 @@ INSTRUCTIONS = [
     ("Two linked nodes take", "a new ball as a node."),
     ("Two unlinked nodes take", "it as a strut."),
     ("Move to the window edges", "to scroll."),
-    ("Press W and S to zoom.",),
+    ("Press W and S to zoom,", "P or Esc to pause."),
     ("Build as high as you can!",),
 ]
 
@@ -603,7 +603,7 @@ def make_instructions():
     panel = sd_box(c, 512, 518, 440, 352, 40)
     c.paint((20, 16, 50), 0.42 * cover(panel, 2.0))
     paint_text(c, "How to play", 96, (512, 88), (TEXT_FILL_TOP, TEXT_FILL_BOTTOM), 8)
-    font_size, line_step, gap = 52, 57, 20
+    font_size, line_step, gap = 52, 54, 12
     font = ImageFont.truetype(FONT_PATH, font_size)
     widest = max(font.getlength(line) for item in INSTRUCTIONS for line in item)
     # The bullet and the text column together sit in the middle of the screen.

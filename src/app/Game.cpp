@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/Camera.h"
 #include "app/GameEvents.h"
@@ -11,6 +12,7 @@
 #include "physics/MathHelpers.h"
 
 int gameState = Title;
+bool gamePaused = false;
 
 namespace {
 
@@ -48,6 +50,7 @@ double Game::getDt() const
 void Game::start(const GameSettings& settings)
 {
     reset();
+    steady = settings.steady;
     seedRandom(settings.seed);
     addStartupMasses();
     addStartupSprings();
@@ -70,6 +73,10 @@ void Game::reset()
     Camera::instance().reset();
     GameEvents::instance().clear();
     gameState = Title;
+    gamePaused = false;
+    steady = false;
+    owed = 0;
+    stepsTaken = 0;
     dt = 0.0;
     advanced = 0.0f;
 }
@@ -99,9 +106,16 @@ bool Game::step(double frameTime)
     // What the frame did not take from the last step is not wanted: nobody listens.
     GameEvents::instance().clear();
     dt = frameTime;
+    stepsTaken = 0;
     if (gameState == Title || gameState == Instructions)
         return false;
-    if (started)
+    // A paused world stands still and owes nothing: the frame after the pause is a
+    // frame like any other.
+    if (started && gamePaused)
+        advanced = 0.0f;
+    else if (started && steady)
+        updateSteady(dt);
+    else if (started)
         update(static_cast<float>(dt));
     refreshSprings();
     return started;
@@ -126,6 +140,19 @@ void Game::update(float frameTime)
 
     Camera::instance().update(total);
     advanced = total;
+}
+
+void Game::updateSteady(double frameTime)
+{
+    owed += std::llround(std::min(frameTime, static_cast<double>(maxFrameTime)) * owedPerSecond);
+    for (; owed >= owedPerStep; owed -= owedPerStep) {
+        // Every step sees the springs as the last one left them, whatever frame it falls in.
+        if (stepsTaken > 0)
+            refreshSprings();
+        update(steadyStep);
+        ++stepsTaken;
+    }
+    advanced = steadyStep * static_cast<float>(stepsTaken);
 }
 
 int Game::subSteps(float frameTime)

@@ -12,6 +12,12 @@ public:
     static constexpr float maxFrameTime = 0.25f;      // seconds a frame may advance the world
     static constexpr float plainStepLimit = 1.0f / 30;  // seconds a frame may take as one step
     static constexpr float maxSubStep = 1.0f / 60;    // seconds of a sub-step of a longer frame
+    // A steady game (--steady) steps the world by whole steps of 1/120 s. The time the
+    // frames measured is owed to the world in units of 1/120000 s, so that whole
+    // milliseconds add up exactly and every display rate takes the same steps.
+    static constexpr float steadyStep = 1.0f / 120;           // seconds of one fixed step
+    static constexpr std::int64_t owedPerSecond = 120000;     // units of the owed time
+    static constexpr std::int64_t owedPerStep = owedPerSecond / 120;
 
     static Game& instance();
 
@@ -29,6 +35,10 @@ public:
     bool step(double frameTime);
     // Advances play by dt seconds.
     void update(float dt);
+    // A steady game's update: the frame's time (capped as update caps it) is owed to the
+    // world, and as many whole fixed steps as it holds are taken; the rest waits for the
+    // next frame.
+    void updateSteady(double frameTime);
     // The sub-steps update divides a frame of frameTime seconds into (1 for a short frame).
     static int subSteps(float frameTime);
     // Reads the clock: the time since the last reading, wrap-safe. Returns dt.
@@ -66,6 +76,8 @@ public:
     void showStep();
     // The heads-up display's two lines; public so that a benchmark can time it alone.
     void drawHud();
+    // "Paused" in the middle of the view, over everything, while play is paused.
+    void drawPaused();
 
     std::uint32_t lastTick = 0;  // GLUT milliseconds at the previous frame
     std::uint32_t thisTick = 0;  // GLUT milliseconds at this frame
@@ -74,6 +86,9 @@ public:
     float advanced = 0.0f;       // seconds the last update advanced the world (capped)
     bool started = false;        // the per-frame update runs once start-up is done
     bool soundStarted = true;    // the sounds are loaded and the music plays (after frame 1)
+    bool steady = false;         // the world advances in fixed steps of steadyStep (--steady)
+    std::int64_t owed = 0;       // steady: measured time not yet stepped, 1/owedPerSecond s
+    int stepsTaken = 0;          // steady: the fixed steps the last frame took
 
 private:
     Game();

@@ -21,6 +21,7 @@ namespace {
 
 const char* const fontPath = "./res/fonts/Cookies.ttf";
 const unsigned fontHeight = 48;
+const float pausedScale = 0.8f;  // of the font's 64-pixel em: the word fills a third of the view
 
 }  // namespace
 
@@ -166,5 +167,25 @@ void Game::drawHud()
     Font& font = Font::instance();
     font.printScreen(10.0f, 767.0f, "Height: %.2f meters", static_cast<double>(towerMasses.height));
     font.printScreen(10.0f, 734.0f, "Glurb Balls Used: %d", towerMasses.count());
+    glPopMatrix();
+    if (gamePaused)
+        drawPaused();
+}
+
+void Game::drawPaused()
+{
+    // In the middle of the view, whatever the zoom: the pen's baseline a third of the
+    // em below the centre puts the capitals' middle on it.
+    Font& font = Font::instance();
+    const float half = Camera::windowSize * 0.5f;
+    const float x = half - font.width("Paused") * pausedScale * 0.5f;
+    const float y = half - font.height * pausedScale * 0.45f;
+    glPushMatrix();
+    glLoadIdentity();
+    glScalef(pausedScale, pausedScale, pausedScale);
+    glColor4f(0.0f, 0.0f, 0.0f, 0.6f);
+    font.printScreen(x + 3.0f, y - 3.0f, "Paused");
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    font.printScreen(x, y, "Paused");
     glPopMatrix();
 }

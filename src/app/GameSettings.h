@@ -7,4 +7,5 @@
 // replay starts the same game.
 struct GameSettings {
     std::uint32_t seed = 0;  // of the random stream: the balls' places, climbs and sounds
+    bool steady = false;     // the world advances in fixed steps of 1/120 s (--steady)
 };

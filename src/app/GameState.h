@@ -9,3 +9,7 @@ enum GameState {
 
 // The current screen; any value other than Title and Instructions shows play.
 extern int gameState;
+
+// Play stands still (p or Escape): no physics, no building, no scrolling or zoom, until
+// the next p or Escape. Only ever true in play.
+extern bool gamePaused;

@@ -12,6 +12,7 @@ const int pressed = 0;   // GLUT's state of a button going down
 const int released = 1;  // and going up
 const int leftButton = 0;
 const int rightButton = 2;
+const unsigned char escapeKey = 27;
 
 }  // namespace
 
@@ -28,6 +29,13 @@ void Input::onMouse(int button, int state, int /*x*/, int /*y*/)
         return;
     buttonState[button] = static_cast<std::int16_t>(state);
 
+    // Paused, nothing is built or picked up; a ball held into the pause stays in hand,
+    // and letting go of it drops it where it is, to fall once play goes on.
+    if (gamePaused) {
+        if (state == released)
+            TowerBuilder::instance().letGo();
+        return;
+    }
     if (state == pressed) {
         if (gameState == Title) {
             gameState = Instructions;
@@ -45,7 +53,9 @@ void Input::onMouse(int button, int state, int /*x*/, int /*y*/)
 void Input::onMotion(int x, int y)
 {
     updatePointer(x, y);
-    const bool leftDown = buttonState[leftButton] == pressed;
+    // Paused, a held ball stays where it is; the pointer, the selection and the scroll
+    // speed still follow the pointer, so play goes on from where it points.
+    const bool leftDown = buttonState[leftButton] == pressed && !gamePaused;
     const bool rightOnly = buttonState[leftButton] == released && buttonState[rightButton] == pressed;
     TowerBuilder::instance().updateDrag(worldX, worldY, leftDown);
     Camera::instance().edgeScroll(static_cast<float>(x), static_cast<float>(y), rightOnly);
@@ -61,6 +71,12 @@ void Input::onPassiveMotion(int x, int y)
 void Input::onKey(unsigned char key, int /*x*/, int /*y*/)
 {
     if (gameState == Title || gameState == Instructions)
+        return;
+    if (key == 'p' || key == escapeKey) {
+        gamePaused = !gamePaused;
+        return;
+    }
+    if (gamePaused)
         return;
     if (key == 'w')
         Camera::instance().move(0.0, 0.0, -zoomStep);

@@ -4,7 +4,7 @@
 
 // Turns GLUT's mouse and keyboard events into game actions: it advances the title and
 // instructions screens, maps the pointer into the world, feeds the building rules, drives
-// the edge scrolling and handles the zoom keys.
+// the edge scrolling and handles the zoom keys and the pause (p or Escape).
 class Input {
 public:
     static constexpr int buttonCount = 3;     // left, middle, right

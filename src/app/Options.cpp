@@ -17,6 +17,7 @@ namespace {
 enum LongOnly {
     speedOption = 256,
     headlessOption,
+    steadyOption,
 };
 
 const option longOptions[] = {
@@ -26,6 +27,7 @@ const option longOptions[] = {
     {"replay", required_argument, nullptr, 'p'},
     {"speed", required_argument, nullptr, speedOption},
     {"headless", no_argument, nullptr, headlessOption},
+    {"steady", no_argument, nullptr, steadyOption},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -196,6 +198,9 @@ Options Options::parse(const std::vector<std::string>& args)
         case headlessOption:
             o.headless = true;
             break;
+        case steadyOption:
+            o.steady = true;
+            break;
         case 'h':
             o.action = Help;
             return o;
@@ -226,6 +231,8 @@ Options Options::parse(const std::vector<std::string>& args)
         return invalid("--record and --replay cannot be used together");
     if (o.headless && o.replayPath.empty())
         return invalid("--headless needs --replay FILE");
+    if (o.steady && !o.replayPath.empty())
+        return invalid("--steady cannot be used with --replay: the recording says how its game steps");
     if (speedGiven && o.replayPath.empty())
         return invalid("--speed needs --replay FILE");
     o.recordPath = fromStartDir(o.recordPath);
@@ -241,13 +248,18 @@ std::string Options::usage()
            "How to play: click through the title and the instructions. Press the left\n"
            "button near a free ball, drag it near the tower and let go: it joins the\n"
            "tower. w zooms out, s zooms in; the pointer near an edge of the view scrolls\n"
-           "that way; F11 switches to the full screen and back. Close the window to quit.\n"
+           "that way; p or Escape pauses and resumes; F11 switches to the full screen and\n"
+           "back. Close the window to quit.\n"
            "\n"
            "  -f, --fullscreen     start fullscreen (F11 toggles fullscreen while playing)\n"
            "  -s, --size=N         play in a window of N x N pixels, from 400 up to what the\n"
            "                       screen holds with the window's frame and the panels;\n"
            "                       without it the window is 800 x 800, or the largest\n"
            "                       square that fits on a lower screen\n"
+           "      --steady         advance the world in fixed steps of 1/120 s, so that the\n"
+           "                       tower stands the same on every screen, whatever its\n"
+           "                       frame rate (without it each frame moves the world by\n"
+           "                       the time it took)\n"
            "  -r, --record=FILE    record the game into FILE while playing\n"
            "  -p, --replay=FILE    play back the game recorded in FILE (your mouse and keys\n"
            "                       do nothing; close the window to end)\n"

@@ -50,4 +50,5 @@ public:
     std::string replayPath;  // --replay FILE
     double speed = 1.0;      // --speed K: pace of a replay in the window
     bool headless = false;   // --headless: check a replay without window, sound or GL
+    bool steady = false;     // --steady: the world advances in fixed steps of 1/120 s
 };

@@ -101,6 +101,14 @@ void TowerBuilder::handleButton(float x, float y, bool leftPressed, bool isPress
         release(x, y);
 }
 
+void TowerBuilder::letGo()
+{
+    if (!heldDude)
+        return;
+    previewNothing();
+    release(heldDude->x, heldDude->y);
+}
+
 void TowerBuilder::pickUp(float x, float y)
 {
     const auto pair = towerMasses.nearestTwo(x, y);

@@ -23,6 +23,8 @@ public:
     void updateDrag(float x, float y, bool leftDown);
     // Every button event of play (and every release): pick up, or end a drag.
     void handleButton(float x, float y, bool leftPressed, bool isPress);
+    // Ends a drag without building: the held ball, if any, is let go where it is.
+    void letGo();
 
     MassDude* heldDude = nullptr;      // the ball being dragged; owned by the swarm
     Spring* previewSpring1 = nullptr;  // owned by the tower's springs while it exists

@@ -154,6 +154,7 @@ int main(int argc, char** argv)
     // and a replay starts its game with the recorded one.
     GameSettings settings;
     settings.seed = static_cast<std::uint32_t>(std::time(nullptr));
+    settings.steady = options.steady;
     if (!options.replayPath.empty()) {
         if (!player.open(options.replayPath)) {
             std::fprintf(stderr, "quorbel: %s\n", player.error().c_str());

@@ -43,8 +43,10 @@ void DudeSwarm::draw()
         glPushMatrix();
         glTranslatef(selected->x, selected->y, 0.0f);
         glScalef(5.0f * selected->radius, 5.0f * selected->radius, 1.0f);
-        // The frame time is a double; the spin is summed at that precision, then kept as a float.
-        selectorAngle = static_cast<float>(selectorAngle + selectorSpin * Game::instance().getDt());
+        // The frame time is a double; the spin is summed at that precision, then kept as a
+        // float. A paused game stands still, the ring with it.
+        const double spinTime = gamePaused ? 0.0 : Game::instance().getDt();
+        selectorAngle = static_cast<float>(selectorAngle + selectorSpin * spinTime);
         glRotatef(selectorAngle, 0.0f, 0.0f, 1.0f);
         glCallList(selectorSprite);
         glPopMatrix();

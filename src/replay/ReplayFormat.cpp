@@ -117,14 +117,15 @@ void ReplayFormat::putLittle(std::string& out, std::uint64_t value, int bytes)
         out += static_cast<char>((value >> (8 * i)) & 0xff);
 }
 
-std::uint32_t ReplayFormat::settingsBits(const GameSettings&)
+std::uint32_t ReplayFormat::settingsBits(const GameSettings& settings)
 {
-    return 0;
+    return settings.steady ? steadySteps : 0;
 }
 
-GameSettings ReplayFormat::gameSettings(std::uint32_t seed, std::uint32_t)
+GameSettings ReplayFormat::gameSettings(std::uint32_t seed, std::uint32_t bits)
 {
     GameSettings settings;
     settings.seed = seed;
+    settings.steady = (bits & steadySteps) != 0;
     return settings;
 }

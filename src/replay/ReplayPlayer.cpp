@@ -164,7 +164,10 @@ bool ReplayPlayer::withinWork(const ReplayReader::Frame& frame)
 {
     const auto masses = static_cast<std::uint64_t>(towerMasses.count());
     const auto springs = static_cast<std::uint64_t>(towerSprings.count());
-    const auto steps = static_cast<std::uint64_t>(Game::subSteps(static_cast<float>(frame.ms * 0.001)));
+    // A steady game takes whole fixed steps, up to 30 in a frame: count those it took.
+    const Game& game = Game::instance();
+    const auto steps = static_cast<std::uint64_t>(
+        game.steady ? game.stepsTaken : Game::subSteps(static_cast<float>(frame.ms * 0.001)));
     work += steps * (masses + springs + DudeSwarm::size) + frame.events.size() * masses;
     const std::uint64_t bytes = reader->bytesRead();
     if (bytes > 0)

@@ -24,6 +24,10 @@ std::uint64_t WorldDigest::compute()
     d.add(towerSprings.elements.size(), 4);
     const Camera& camera = Camera::instance();
     d.addDouble(camera.offsetX).addDouble(camera.offsetY).addDouble(camera.offsetZ);
+    // A paused game is another world than a running one; a running game's digest is the
+    // one it always had.
+    if (gamePaused)
+        d.add(1, 1);
     return d.value();
 }
 

@@ -6,7 +6,7 @@
 // it parted ways with the recorded game: 64-bit FNV-1a over, in this order, the screen
 // shown, every tower mass (position, velocity, active, anchored, hidden), every free ball
 // (position, velocity, state, active, hidden), the number of springs and the camera's
-// three offsets. Floats enter as their bit patterns, so any change in the last bit shows.
+// three offsets, and a byte 1 when play is paused. Floats enter as their bit patterns, so any change in the last bit shows.
 class WorldDigest {
 public:
     // The digest of the game's world as it stands.

@@ -107,10 +107,10 @@ void compileList(GLuint list, GLuint texture, const GlyphBitmap& glyph, int adva
     glEndList();
 }
 
-// Builds texture and list of one character code. A glyph that FreeType cannot render
+// Builds texture and list of one character code; returns its pen advance in pixels. A glyph that FreeType cannot render
 // into grey pixels we can upload still advances the pen, drawn as an empty glyph.
-void buildGlyph(FT_Face face, unsigned code, GLuint list, GLuint texture, unsigned maxSide,
-                std::vector<unsigned char>& image)
+int buildGlyph(FT_Face face, unsigned code, GLuint list, GLuint texture, unsigned maxSide,
+               std::vector<unsigned char>& image)
 {
     const FT_UInt index = FT_Get_Char_Index(face, code);
     if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0)
@@ -128,6 +128,7 @@ void buildGlyph(FT_Face face, unsigned code, GLuint list, GLuint texture, unsign
     uploadTexture(texture, bitmap, image);
     FT_Done_Glyph(glyph);
     compileList(list, texture, bitmap, advance);
+    return advance;
 }
 
 // Runs the lists of one line's bytes with the pen at (x, y) in eye units, under the
@@ -225,7 +226,7 @@ void Font::load(const char* path, unsigned height)
     // One scratch image serves every glyph.
     std::vector<unsigned char> image;
     for (unsigned code = 0; code < glyphCount; ++code)
-        buildGlyph(face, code, listBase + code, textures[code], static_cast<unsigned>(maxSide), image);
+        advances[code] = buildGlyph(face, code, listBase + code, textures[code], static_cast<unsigned>(maxSide), image);
 
     FT_Done_Face(face);
     FT_Done_FreeType(library);
@@ -241,6 +242,16 @@ void Font::printScreen(float x, float y, const char* format, ...)
     va_end(args);
     drawLines(text, x, y);
     leaveScreenCoordinates();
+}
+
+float Font::width(const char* text) const
+{
+    int pixels = 0;
+    for (const char* p = text; *p; ++p) {
+        const unsigned char code = static_cast<unsigned char>(*p);
+        pixels += advances[code < glyphCount ? code : '?'];
+    }
+    return static_cast<float>(pixels);
 }
 
 void Font::printWorld(const char* format, ...)

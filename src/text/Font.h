@@ -21,6 +21,8 @@ public:
     // Prints formatted text with the first line's pen at window pixel (x, y), y up from
     // the viewport's lower edge, under the caller's model-view transform.
     void printScreen(float x, float y, const char* format, ...) __attribute__((format(printf, 4, 5)));
+    // The pen advance of one line of text, in the glyphs' pixels (before any scale).
+    float width(const char* text) const;
     // Prints formatted text with the first line's pen at the model-view origin.
     void printWorld(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
@@ -34,6 +36,7 @@ public:
     float height = 0.0f;        // nominal height given to load, in points
     GLuint* textures = nullptr; // 128 texture names; entry k belongs to character code k
     GLuint listBase = 0;        // first of 128 display lists; listBase + k draws code k
+    int advances[glyphCount] = {};  // pen advance of each character code, pixels
 
 private:
     Font() = default;

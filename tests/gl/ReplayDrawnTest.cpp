@@ -9,6 +9,7 @@
 #include "RecordingPlayer.h"
 #include "ReplayHelpers.h"
 #include "app/Camera.h"
+#include "app/WindowReplay.h"
 #include "audio/SoundBank.h"
 
 namespace {
@@ -51,6 +52,54 @@ TEST(ReplayDrawnTest, AGameDrawnInTheWindowReplaysHeadlessToEveryDigest)
     EXPECT_EQ(run.frames, player.tally.frames);
     EXPECT_EQ(WorldDigest::compute(), drawn);
     std::printf("drawn game: %s", run.out.c_str());
+    freshGame();
+}
+
+// A steady game drawn in the window: its recording says so, replays headless to every
+// digest and, through the window's own frames, to the same world.
+TEST(ReplayDrawnTest, ASteadyGameReplaysHeadlessAndInTheWindow)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    freshGame();
+    GameSettings settings;
+    settings.seed = gameSeed;
+    settings.steady = true;
+    Game::instance().init(settings);
+    Camera::instance().reshape(800, 800);
+    const std::string path = tempDir() + "/steady.qrec";
+    Recorder recorder;
+    ASSERT_TRUE(recorder.open(path, settings)) << recorder.error();
+    DrawingPlayer player(recorder);
+    player.startPlaying();
+    player.play(10.0);
+    player.keyPress('p', 400, 400);
+    player.play(1.0);
+    player.keyPress('p', 400, 400);
+    while (player.tally.gameTime < seconds)
+        player.move();
+    player.finish();
+    const std::uint64_t drawn = WorldDigest::compute();
+    recorder.close();
+    SoundBank::instance().shutdown();
+
+    const HeadlessRun run = replayHeadless(path);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(WorldDigest::compute(), drawn);
+
+    // The window's replay: every recorded frame run and drawn as the window runs it.
+    freshGame();
+    ReplayPlayer replay;
+    ASSERT_TRUE(replay.open(path)) << replay.error();
+    EXPECT_TRUE(replay.settings().steady);
+    Game::instance().start(replay.settings());
+    WindowReplay::attach(replay);
+    std::uint32_t now = 0;
+    while (!replay.finished) {
+        replay.display(now);
+        now += 1000;
+    }
+    EXPECT_EQ(replay.status(), 0);
+    EXPECT_EQ(WorldDigest::compute(), drawn);
     freshGame();
 }
 

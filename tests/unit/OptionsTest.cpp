@@ -28,6 +28,7 @@ TEST(OptionsTest, NoOptionsPlayTheUsualGame)
     EXPECT_TRUE(o.replayPath.empty());
     EXPECT_DOUBLE_EQ(o.speed, 1.0);
     EXPECT_FALSE(o.headless);
+    EXPECT_FALSE(o.steady);
 }
 
 TEST(OptionsTest, EveryOptionInEachForm)
@@ -49,6 +50,11 @@ TEST(OptionsTest, EveryOptionInEachForm)
     const Options c = parse({"--size=900", "--replay=x", "--speed", "16"});
     EXPECT_EQ(c.size, 900);
     EXPECT_DOUBLE_EQ(c.speed, 16.0);
+
+    const Options d = parse({"--steady", "--record", "steady.qrec"});
+    EXPECT_EQ(d.action, Options::Play);
+    EXPECT_TRUE(d.steady);
+    EXPECT_EQ(d.recordPath, "steady.qrec");
 }
 
 TEST(OptionsTest, GlutOptionsAndTheirValuesAreLeftToGlut)
@@ -126,6 +132,7 @@ TEST(OptionsTest, BadCommandLinesAreRefusedWithOneLine)
         {{"--speed", "2"}, "--replay", false},
         {{"--headless"}, "--replay", false},
         {{"--record", "a", "--replay", "b"}, "together", false},
+        {{"--steady", "--replay", "b"}, "the recording says how its game steps", false},
         {{"--bogus"}, "--bogus", true},
         {{"-x"}, "-x", true},
         {{"--size"}, "--size", true},
@@ -272,7 +279,8 @@ std::vector<std::string> optionsNamed(const std::string& text)
 TEST(OptionsHelp, TellsHowToPlayAndAgreesWithTheDocuments)
 {
     const std::string help = Options::usage();
-    for (const char* control : {"drag it near the tower", "w zooms out", "s zooms in", "edge of the view", "F11"})
+    for (const char* control : {"drag it near the tower", "w zooms out", "s zooms in", "edge of the view", "F11",
+                                "p or Escape pauses"})
         EXPECT_NE(help.find(control), std::string::npos) << control;
 
     const std::string readme = readSource("README.md");
