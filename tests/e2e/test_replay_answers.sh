@@ -45,7 +45,7 @@ thousand = b"\x00" * 1000 + b"\x01"
 count = (10 * 1024 * 1024 - len(header) - len(click)) // len(thousand)
 open(sys.argv[2], "wb").write(header + click + thousand * count)
 PY
-for speed in 1 16; do
+for speed in 4 16; do
     stage_res "$WORK/zeros$speed"
     game_start "$WORK/zeros$speed" --replay "$zeros" --speed "$speed"
     game_window
