@@ -5,9 +5,8 @@
 #   longer than the game steps a frame: the replay plays on and prints the same summary as
 #   the headless one;
 # - a file of 10 MB of frames of 0 ms (a 1 ms frame after each thousand, the most the
-#   reader allows), far more than the window can play as it comes due: F11 five times
-#   there and back, a resize, then the window manager's close request ends the game at
-#   once. The time from the request to the end is logged (before the replay played a
+#   reader allows), far more than the window can play as it comes due: a resize, F11
+#   five times, then the window manager's close request ends the game at once. The time from the request to the end is logged (before the replay played a
 #   bounded share per display, it was tens of seconds); the bound here only tells a hang.
 # Usage: test_replay_answers.sh PATH-TO-QUORBEL BUILD-DIR PATH-TO-WM-CLOSE
 E2E_OWN_DISPLAY=1
@@ -50,12 +49,14 @@ for speed in 4 16; do
     game_start "$WORK/zeros$speed" --replay "$zeros" --speed "$speed"
     game_window
     sleep 1
-    for press in 1 2 3 4 5 6 7 8 9 10; do
+    xdotool windowsize "$GAME_WIN" 640 480
+    sleep 0.2
+    # Five presses, as when a close was once seen to go unanswered: it ends full screen.
+    for press in 1 2 3 4 5; do
         key F11
         sleep 0.2
     done
-    xdotool windowsize "$GAME_WIN" 640 480
-    sleep 0.5
+    sleep 0.3
     game_alive || fail "the replay ended early: $(head -c 300 "$GAME_DIR/stderr")"
     asked=$(now_ms)
     "$WM_CLOSE" "$GAME_WIN" || fail "could not send WM_DELETE_WINDOW to $GAME_WIN"
