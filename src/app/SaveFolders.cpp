@@ -102,6 +102,35 @@ std::string SaveFolders::replays(const Environment& env)
     return data.empty() ? data : data + "/quorbel/replays";
 }
 
+std::string SaveFolders::shownPath(const std::string& path, const Environment& env)
+{
+    std::string shown = PrintableName::of(path);
+    const std::string h = home(env);
+    const std::string prefix = h.empty() ? h : PrintableName::of(h) + "/";
+    if (prefix.size() > 2 && shown.compare(0, prefix.size(), prefix) == 0)
+        shown = "~/" + shown.substr(prefix.size());
+    return shown;
+}
+
+std::string SaveFolders::writeNew(const std::string& folder, const std::string& stem, const std::string& extension,
+                                  const std::string& bytes, std::string& error)
+{
+    if (!makeFolder(folder, error))
+        return "";
+    std::string path;
+    std::FILE* file = createNew(folder, stem, extension, path, error);
+    if (!file)
+        return "";
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
+    const int writeErrno = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (written && closed)
+        return path;
+    error = PrintableName::of(path) + ": cannot write: " + std::strerror(written ? errno : writeErrno);
+    std::remove(path.c_str());
+    return "";
+}
+
 std::string SaveFolders::timeStamp(std::time_t when)
 {
     std::tm local{};

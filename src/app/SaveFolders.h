@@ -23,6 +23,15 @@ public:
     // home folder itself, which means "none").
     static std::string picturesFolder(const Environment& env = processEnvironment);
 
+    // A saved file's path as a note on the screen shows it: printable, and the home folder
+    // as ~ so that it fits the view.
+    static std::string shownPath(const std::string& path, const Environment& env = processEnvironment);
+    // Writes bytes into a new file stem + extension in folder (made if needed), never over
+    // one that exists. Returns the new file's path, or "" with error set; a file that
+    // could not be written whole is removed.
+    static std::string writeNew(const std::string& folder, const std::string& stem, const std::string& extension,
+                                const std::string& bytes, std::string& error);
+
     // "quorbel-2026-12-13_07-30-05", the local date and time.
     static std::string timeStamp(std::time_t when);
     // Makes the folder and its parents. False with error set ("FOLDER: why").

@@ -75,11 +75,5 @@ void Screenshot::takeIfAsked()
         ScreenNote::instance().show("Screenshot not saved: " + error, now, noteMs);
         return;
     }
-    // The home folder as ~, so that the note fits the view.
-    std::string shown = PrintableName::of(path);
-    const char* home = SaveFolders::processEnvironment("HOME");
-    const std::string prefix = home ? PrintableName::of(home) + "/" : std::string();
-    if (prefix.size() > 2 && shown.compare(0, prefix.size(), prefix) == 0)
-        shown = "~/" + shown.substr(prefix.size());
-    ScreenNote::instance().show("Screenshot saved: " + shown, now, noteMs);
+    ScreenNote::instance().show("Screenshot saved: " + SaveFolders::shownPath(path), now, noteMs);
 }

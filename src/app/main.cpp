@@ -10,12 +10,14 @@
 #include "app/Camera.h"
 #include "app/DesktopWindow.h"
 #include "app/Game.h"
+#include "app/GameSave.h"
 #include "app/Input.h"
 #include "app/Options.h"
 #include "app/Screenshot.h"
 #include "app/Viewport.h"
 #include "app/WindowReplay.h"
 #include "audio/SoundBank.h"
+#include "text/ScreenNote.h"
 #include "replay/Recorder.h"
 #include "replay/ReplayEvent.h"
 #include "replay/ReplayPlayer.h"
@@ -23,7 +25,8 @@
 
 namespace {
 
-Recorder recorder;       // --record FILE: takes each frame time and input event as it arrives
+Recorder recorder;       // takes each frame time and input event as it arrives: kept for F2, and
+                         // written to --record FILE
 Session session;         // where every input event of the player enters the game
 ReplayPlayer player;     // --replay FILE: plays the recorded frames instead of the clock
 bool replaying = false;  // the player's own mouse and keys do nothing then
@@ -41,6 +44,7 @@ void onDisplay()
     }
     Game::instance().display();
     session.frameDone(Game::instance().frameMs);
+    GameSave::saveIfAsked(recorder, static_cast<std::uint32_t>(glutGet(GLUT_ELAPSED_TIME)));
 }
 
 void onIdle()
@@ -107,8 +111,9 @@ void onKeyUp(unsigned char key, int x, int y)
 }
 
 // F11 is the desktop's key for the full screen and F12 takes a screenshot, on any screen
-// of the game and while a recording plays back; neither changes anything in the game, so
-// a recording leaves them out.
+// of the game and while a recording plays back; F2 saves the game so far (a recording
+// played back is a file already: F2 only says so). None of them changes anything in the
+// game, so a recording leaves them out.
 void onSpecial(int key, int x, int y)
 {
     if (key == GLUT_KEY_F11) {
@@ -117,6 +122,14 @@ void onSpecial(int key, int x, int y)
     }
     if (key == GLUT_KEY_F12) {
         Screenshot::request();
+        return;
+    }
+    if (key == GLUT_KEY_F2) {
+        if (replaying)
+            ScreenNote::instance().show("A replay is a saved game already",
+                                        static_cast<std::uint32_t>(glutGet(GLUT_ELAPSED_TIME)), 4000);
+        else
+            GameSave::request();
         return;
     }
     input(ReplayEvent::Special, key, 0, x, y);
@@ -180,6 +193,11 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "quorbel: %s\n", recorder.error().c_str());
             return 2;
         }
+        session.recorder = &recorder;
+    }
+    // The game so far is kept in memory for F2, recorded to a file or not.
+    if (!replaying) {
+        recorder.keep(settings);
         session.recorder = &recorder;
     }
     // Closing the window ends the main loop and main returns, so the sound can stop

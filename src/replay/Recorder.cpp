@@ -17,6 +17,8 @@ Recorder::~Recorder()
 bool Recorder::open(const std::string& filePath, const GameSettings& settings)
 {
     close();
+    keepAll = false;
+    kept.clear();
     path = PrintableName::of(filePath);
     file = std::fopen(filePath.c_str(), "wb");
     if (!file) {
@@ -33,6 +35,37 @@ bool Recorder::open(const std::string& filePath, const GameSettings& settings)
     ReplayFormat::putHeader(buffer, gameVersion(), settings.seed, ReplayFormat::settingsBits(settings));
     flush();
     return file != nullptr;
+}
+
+void Recorder::keep(const GameSettings& settings)
+{
+    keepAll = true;
+    if (file) {
+        kept = std::string();
+        // The header written by open is all there is so far: keep a copy of it.
+        ReplayFormat::putHeader(kept, gameVersion(), settings.seed, ReplayFormat::settingsBits(settings));
+        return;
+    }
+    frames = 0;
+    gameMs = 0;
+    digestSecond = 0;
+    lastX = 0;
+    lastY = 0;
+    buffer.clear();
+    frameEnd = 0;
+    kept.clear();
+    ReplayFormat::putHeader(buffer, gameVersion(), settings.seed, ReplayFormat::settingsBits(settings));
+    flush();
+}
+
+std::string Recorder::soFar() const
+{
+    if (!keepAll)
+        return "";
+    std::string all = kept;
+    all.append(buffer, 0, frameEnd);
+    ReplayFormat::putEnd(all, WorldDigest::compute());
+    return all;
 }
 
 void Recorder::mouse(int button, int state, int x, int y)
@@ -111,7 +144,7 @@ void Recorder::entry(int state)
 
 void Recorder::event(ReplayEvent::Kind kind, int code, int state, int x, int y)
 {
-    if (!file)
+    if (!recording())
         return;
     ReplayEvent e;
     e.kind = kind;
@@ -124,7 +157,7 @@ void Recorder::event(ReplayEvent::Kind kind, int code, int state, int x, int y)
 
 void Recorder::frame(std::uint32_t ms)
 {
-    if (!file)
+    if (!recording())
         return;
     ReplayFormat::putFrame(buffer, ms);
     ++frames;
@@ -139,8 +172,10 @@ void Recorder::frame(std::uint32_t ms)
 
 void Recorder::close()
 {
-    if (!file)
+    if (!file) {
+        keepAll = false;
         return;
+    }
     // Events after the last frame changed nothing that a frame showed: the end follows
     // the last frame, and a replay stops where the game did.
     buffer.resize(frameEnd);
@@ -149,12 +184,20 @@ void Recorder::close()
     if (file && std::fclose(file) != 0)
         std::fprintf(stderr, "quorbel: %s: cannot write the recording: %s\n", path.c_str(), std::strerror(errno));
     file = nullptr;
+    keepAll = false;
 }
 
 void Recorder::flush()
 {
-    if (buffer.empty() || !file)
+    if (buffer.empty())
         return;
+    if (keepAll)
+        kept += buffer;
+    if (!file) {
+        buffer.clear();
+        frameEnd = 0;
+        return;
+    }
     const bool written = std::fwrite(buffer.data(), 1, buffer.size(), file) == buffer.size();
     buffer.clear();
     frameEnd = 0;

@@ -24,6 +24,16 @@ public:
     bool open(const std::string& path, const GameSettings& settings);
     bool open(const std::string& path, std::uint32_t seed) { return open(path, GameSettings{seed}); }
     bool isOpen() const { return file != nullptr; }
+    // Keeps everything recorded from now on in memory as well (about half a megabyte an
+    // hour), with or without a file: the game so far can be saved at any frame (F2).
+    // Without a file, starts the recording with the header; with one, call it right after
+    // open. Keeping only reads the game, as writing does.
+    void keep(const GameSettings& settings);
+    bool keeping() const { return keepAll; }
+    // The recording of the game up to the last frame, ended by the digest of the world as
+    // it stands: a complete file that replays to the end. Meant to be taken right after a
+    // frame, before new input has changed the world. "" when nothing is kept.
+    std::string soFar() const;
     const std::string& error() const { return message; }
 
     // The events as the GLUT callbacks hand them to Input. Events the game cannot tell
@@ -54,7 +64,11 @@ private:
     void event(ReplayEvent::Kind kind, int code, int state, int x, int y);
     void flush();
 
+    bool recording() const { return file != nullptr || keepAll; }
+
     std::FILE* file = nullptr;
+    bool keepAll = false;         // everything written is kept in `kept` too
+    std::string kept;             // the recording so far, when kept, up to the last flush
     std::string path;             // as printed: control characters escaped
     std::string buffer;           // records not yet written
     std::size_t frameEnd = 0;     // bytes of buffer up to the end of the last frame

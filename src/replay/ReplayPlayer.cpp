@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cinttypes>
 #include <cstring>
 
@@ -70,6 +71,16 @@ int ReplayPlayer::runHeadless(std::FILE* out, std::FILE* err)
     return matched;
 }
 
+double ReplayPlayer::steadyClockMs()
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double ReplayPlayer::pace(std::uint32_t ms)
+{
+    return std::min(static_cast<double>(ms), static_cast<double>(Game::maxFrameTime) * 1000.0);
+}
+
 void ReplayPlayer::display(std::uint32_t now)
 {
     if (!clockStarted) {
@@ -79,16 +90,26 @@ void ReplayPlayer::display(std::uint32_t now)
     }
     replayClock += static_cast<double>(now - lastNow) * speed;
     lastNow = now;
+    const double deadline = wallClockMs() + stepBudgetMs;
     bool drawn = false;
-    while (havePending && static_cast<double>(gameMs + pending.ms) <= replayClock) {
+    bool stepped = false;  // a frame was played and not drawn since the last one drawn
+    while (havePending && pacedMs + pace(pending.ms) <= replayClock) {
+        if (wallClockMs() >= deadline) {
+            // Out of time: what is due plays on at the next displays, and no more
+            // than that piles up.
+            replayClock = pacedMs + pace(pending.ms);
+            break;
+        }
         const ReplayReader::Frame frame = std::move(pending);
         havePending = load();
         // Only the last frame that is due is drawn; a fast pace steps the others.
-        const bool last = !havePending || static_cast<double>(gameMs + frame.ms + pending.ms) > replayClock;
+        const bool last = !havePending || pacedMs + pace(frame.ms) + pace(pending.ms) > replayClock;
+        pacedMs += pace(frame.ms);
         play(frame, last);
         drawn = drawn || last;
+        stepped = !last;
     }
-    if (!drawn && redraw)
+    if ((!drawn || stepped) && redraw)
         redraw();
     // Once, at the end: the same line as a headless replay prints.
     if (finished && !summaryShown) {

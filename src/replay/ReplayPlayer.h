@@ -38,7 +38,13 @@ public:
     int runHeadless(std::FILE* out, std::FILE* err);
     // One display of the window replay, at GLUT's clock now (milliseconds): plays the
     // recorded frames that are due and draws the last of them, or draws the screen again.
-    // After the last frame it prints the summary on stdout, as a headless replay does.
+    // It plays for at most stepBudgetMs of wall time, then returns to the window's loop,
+    // so that the window answers whatever the file holds; frames still due play at the
+    // next displays, and a replay that cannot keep up plays on at the pace it can instead
+    // of piling up time to catch up. A recorded frame is waited for no longer than the
+    // game's frame cap (Game::maxFrameTime): a frame of hours (a game recorded across a
+    // suspend) plays on. After the last frame it prints the summary on stdout, as a
+    // headless replay does.
     void display(std::uint32_t now);
     // The exit status of a window replay so far.
     int status() const;
@@ -54,6 +60,10 @@ public:
     std::function<void()> redraw;
 
     double speed = 1.0;         // window pace, times the recorded one
+    double stepBudgetMs = 1000.0 / 30.0;  // wall time one display may spend playing frames
+    // The wall clock the budget is measured by, milliseconds (tests set their own).
+    std::function<double()> wallClockMs = steadyClockMs;
+    static double steadyClockMs();
     std::uint64_t workPerByte = ReplayFormat::workPerByte;       // the work limit (tests lower it)
     std::uint64_t workAllowance = ReplayFormat::workAllowance;
     long frames = 0;            // frames played
@@ -78,6 +88,8 @@ private:
     void play(const ReplayReader::Frame& frame, bool draw);
     void report(const std::string& what) const;
     void reportDivergence() const;
+    // The time the window waits for a recorded frame: its own, up to the frame cap.
+    static double pace(std::uint32_t ms);
 
     std::string path;              // as printed: control characters escaped
     std::unique_ptr<std::ifstream> file;
@@ -94,6 +106,7 @@ private:
     // Window pacing.
     bool clockStarted = false;
     std::uint32_t lastNow = 0;
-    double replayClock = 0.0;      // recorded milliseconds the replay has reached
+    double replayClock = 0.0;      // paced milliseconds the replay has reached
+    double pacedMs = 0.0;          // the frames played, each counted up to the frame cap
     bool summaryShown = false;     // the window replay printed its summary at the end
 };

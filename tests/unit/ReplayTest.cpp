@@ -9,6 +9,7 @@
 
 #include "CraftedReplays.h"
 #include "ReplayHelpers.h"
+#include "app/Camera.h"
 #include "app/PrintableName.h"
 #include "physics/EntityList.h"
 #include "physics/MathHelpers.h"
@@ -577,6 +578,134 @@ TEST_F(ReplayTest, VersionOneRecordingsAndPointerEntriesReplay)
     const HeadlessRun run1 = replayHeadless(plainPath);
     ASSERT_EQ(run1.status, 0) << run1.err;
     EXPECT_EQ(run1.out, run2.out);
+}
+
+// The recording kept in memory (F2) is the file's recording so far, with or without a
+// file, and cut at any frame it replays with every digest to the world of that frame.
+TEST_F(ReplayTest, TheGameKeptInMemoryReplaysToTheFrameItWasTakenAt)
+{
+    const std::vector<Step> steps = shortGame(6.0);
+    startGame(31);
+    const std::uint64_t unkept = play(steps, nullptr);
+
+    startGame(31);
+    const std::string path = dir + "/game.qrec";
+    Recorder withFile;
+    ASSERT_TRUE(withFile.open(path, 31)) << withFile.error();
+    withFile.keep(GameSettings{31});
+    Recorder memoryOnly;
+    memoryOnly.keep(GameSettings{31});
+    std::vector<std::pair<std::string, std::uint64_t>> taken;  // the game so far and its world's digest
+    const std::size_t takeAt[] = {0, 1, 57, 200, steps.size() - 1};
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        std::vector<ReplayEvent> events = steps[i].events;
+        if (steps[i].grab) {
+            const std::vector<ReplayEvent> grab = grabEvents();
+            events.insert(events.begin(), grab.begin(), grab.end());
+        }
+        for (const ReplayEvent& e : events) {
+            withFile.record(e);
+            memoryOnly.record(e);
+            Session::deliver(e);
+        }
+        Game::instance().step(steps[i].ms * 0.001);
+        withFile.frame(steps[i].ms);
+        memoryOnly.frame(steps[i].ms);
+        if (next < std::size(takeAt) && i == takeAt[next]) {
+            ++next;
+            ASSERT_EQ(memoryOnly.soFar(), withFile.soFar()) << "after frame " << i;
+            taken.emplace_back(memoryOnly.soFar(), WorldDigest::compute());
+        }
+    }
+    EXPECT_EQ(WorldDigest::compute(), unkept) << "keeping the game changed it";
+    withFile.close();
+    const std::string whole = readFile(path);
+    EXPECT_EQ(whole, taken.back().first) << "the last frame's copy is the file";
+
+    for (std::size_t n = 0; n < taken.size(); ++n) {
+        const std::string& game = taken[n].first;
+        ASSERT_GT(game.size(), 9u);
+        EXPECT_EQ(whole.compare(0, game.size() - 9, game, 0, game.size() - 9), 0) << "copy " << n;
+        const std::string copy = dir + "/copy" + std::to_string(n) + ".qrec";
+        writeFile(copy, game);
+        const HeadlessRun run = replayHeadless(copy);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.frames, static_cast<long>(takeAt[n] + 1));
+        char digest[17];
+        std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(taken[n].second));
+        EXPECT_NE(run.out.find("digest " + std::string(digest) + "\n"), std::string::npos) << run.out;
+        // The end record is checked: another digest there is a divergence.
+        std::string wrong = game;
+        wrong.back() = static_cast<char>(wrong.back() ^ 1);
+        writeFile(copy, wrong);
+        EXPECT_EQ(replayHeadless(copy).status, ReplayPlayer::diverged) << "copy " << n;
+    }
+    EXPECT_EQ(Recorder().soFar(), "") << "a recorder that keeps nothing has nothing to save";
+}
+
+// The window's pace: a display plays what is due for at most its budget of wall time and
+// leaves the rest for later displays, never piles up time it could not play, and waits
+// for no recorded frame longer than the game's frame cap; played that way, a replay ends
+// on the headless summary.
+TEST_F(ReplayTest, AWindowReplayPlaysABoundedShareEachDisplay)
+{
+    const auto windowPlayer = [](const std::string& path, ReplayPlayer& player, double& wall) {
+        freshGame();
+        ASSERT_TRUE(player.open(path)) << player.error();
+        Camera::instance().windowWidth = Camera::windowSize;
+        Camera::instance().windowHeight = Camera::windowSize;
+        Game::instance().start(player.settings());
+        // Every look at the clock finds a millisecond gone.
+        player.wallClockMs = [&wall] { return wall += 1.0; };
+        player.stepBudgetMs = 5.0;
+    };
+
+    // A frame as long as the 32-bit clock measures (a game recorded across a suspend).
+    const std::string suspended = dir + "/suspended.qrec";
+    writeFile(suspended, header() + bytes({0x40}) + varint(4294967295u) + bytes({16, 16}));
+    {
+        ReplayPlayer player;
+        double wall = 0.0;
+        windowPlayer(suspended, player, wall);
+        const std::uint32_t capMs = static_cast<std::uint32_t>(Game::maxFrameTime * 1000.0f);
+        const struct {
+            std::uint32_t now;
+            long frames;
+        } pace[] = {{1000, 0}, {1000 + capMs - 1, 0}, {1000 + capMs, 1}, {1000 + capMs + 15, 1}, {1000 + capMs + 32, 3}};
+        for (const auto& p : pace) {
+            player.display(p.now);
+            EXPECT_EQ(player.frames, p.frames) << "at " << p.now << " ms";
+        }
+        EXPECT_TRUE(player.finished);
+        EXPECT_EQ(player.gameMs, 4294967295ull + 32u);
+    }
+
+    const std::string path = dir + "/game.qrec";
+    recordGame(path, shortGame(4.0), 23);
+    const HeadlessRun headless = replayHeadless(path);
+    ASSERT_EQ(headless.status, 0) << headless.err;
+    ReplayPlayer player;
+    double wall = 0.0;
+    windowPlayer(path, player, wall);
+    player.display(0);
+    // Far behind: a whole minute is due, five frames fit the budget.
+    player.display(60000);
+    EXPECT_GE(player.frames, 1);
+    EXPECT_LE(player.frames, 5);
+    // What could not be played is not owed: with no more time gone, one frame at most.
+    for (int i = 0; i < 3; ++i) {
+        const long before = player.frames;
+        player.display(60000);
+        EXPECT_LE(player.frames - before, 1);
+    }
+    std::uint32_t now = 60000;
+    for (int n = 0; n < 100000 && !player.finished; ++n)
+        player.display(now += 50);
+    ASSERT_TRUE(player.finished);
+    EXPECT_EQ(player.status(), 0);
+    EXPECT_EQ(player.summary() + "\n", headless.out);
 }
 
 }  // namespace

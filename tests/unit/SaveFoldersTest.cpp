@@ -98,4 +98,45 @@ TEST(SaveFoldersTest, NewFilesNeverOverwriteAndFoldersAreMade)
     EXPECT_EQ(error, paths[0] + ": is not a folder");
 }
 
+// What F2 writes: the bytes whole, in a folder made for them, never over an earlier
+// file; a folder that cannot be made or a full disk is a reason, and no file is left.
+TEST(SaveFoldersTest, ASavedFileIsWrittenWholeOrNotAtAll)
+{
+    const std::string dir = tempDir() + "/quorbel/replays";
+    std::string bytes("QUORBEL\x1a\0\x02", 10);
+    bytes += std::string(100000, '\x10');
+    std::string error;
+    const std::string first = SaveFolders::writeNew(dir, "quorbel-y", ".qrec", bytes, error);
+    ASSERT_EQ(first, dir + "/quorbel-y.qrec") << error;
+    EXPECT_EQ(testreplay::readFile(first), bytes);
+    EXPECT_EQ(SaveFolders::writeNew(dir, "quorbel-y", ".qrec", "second", error), dir + "/quorbel-y-2.qrec");
+    EXPECT_EQ(testreplay::readFile(first), bytes) << "the first file was overwritten";
+
+    EXPECT_EQ(SaveFolders::writeNew(first + "/sub", "quorbel-y", ".qrec", bytes, error), "");
+    EXPECT_EQ(error, first + ": is not a folder");
+    EXPECT_EQ(SaveFolders::writeNew("", "quorbel-y", ".qrec", bytes, error), "");
+    EXPECT_EQ(error, "no folder to save in (HOME is not set)");
+}
+
+// The note shows the home folder as ~ and nothing unprintable.
+TEST(SaveFoldersTest, ANotesPathIsShortAndPrintable)
+{
+    const std::map<std::string, std::string> env = {{"HOME", "/home/ann"}};
+    const SaveFolders::Environment lookup = [&env](const char* name) -> const char* {
+        const auto found = env.find(name);
+        return found == env.end() ? nullptr : found->second.c_str();
+    };
+    const struct {
+        std::string path;
+        std::string shown;
+    } cases[] = {
+        {"/home/ann/.local/share/quorbel/replays/a.qrec", "~/.local/share/quorbel/replays/a.qrec"},
+        {"/home/annie/a.qrec", "/home/annie/a.qrec"},
+        {"/srv/data/a.qrec", "/srv/data/a.qrec"},
+        {"/home/ann/\x1b[2Ja.qrec", "~/\\x1b[2Ja.qrec"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SaveFolders::shownPath(c.path, lookup), c.shown) << c.path;
+}
+
 }  // namespace
