@@ -269,6 +269,10 @@ wm_start()
     E2E_WM_PID=$!
     E2E_PIDS+=("$E2E_WM_PID")
     poll 10 eval 'wmctrl -m >/dev/null 2>&1' || fail "openbox did not start (see $WORK/openbox.log)"
+    # openbox names itself before it announces the work area; a game started in between
+    # would see the whole screen.
+    poll 10 eval 'xprop -root -notype _NET_WORKAREA 2>/dev/null | grep -q "= [0-9]"' ||
+        fail "openbox announced no work area (see $WORK/openbox.log)"
 }
 
 # e2e_new_screen WIDTHxHEIGHT: stops the test's window manager and its own Xvfb and
