@@ -209,10 +209,16 @@ Options Options::parse(const std::vector<std::string>& args)
             return o;
         case ':':
             return invalid("option '" + PrintableName::of(argv[optind - 1]) + "' needs a value", true);
-        default:
+        default: {
+            // A long option given a value it does not take ("--steady=yes") comes back with
+            // that option's own code, which need not be a character.
+            const std::string given = argv[optind - 1];
+            if (optopt != 0 && given.rfind("--", 0) == 0 && given.find('=') != std::string::npos)
+                return invalid("option '" + PrintableName::of(given.substr(0, given.find('='))) + "' takes no value", true);
             if (optopt != 0)
                 return invalid("unknown option '-" + PrintableName::of(std::string(1, static_cast<char>(optopt))) + "'", true);
-            return invalid("unknown option '" + PrintableName::of(argv[optind - 1]) + "'", true);
+            return invalid("unknown option '" + PrintableName::of(given) + "'", true);
+        }
         }
     }
     if (optind < argc)
