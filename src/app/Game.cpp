@@ -49,6 +49,7 @@ void Game::start(const GameSettings& settings)
 {
     reset();
     seedRandom(settings.seed);
+    reaimHeldBall = settings.reaimHeldBall;
     addStartupMasses();
     addStartupSprings();
     MassDude::masses = &towerMasses;
@@ -125,6 +126,9 @@ void Game::update(float frameTime)
     }
 
     Camera::instance().update(total);
+    // The view moved under a resting pointer: a held ball stays under the pointer.
+    if (reaimHeldBall)
+        Input::instance().followView();
     advanced = total;
 }
 

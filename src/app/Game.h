@@ -74,6 +74,7 @@ public:
     float advanced = 0.0f;       // seconds the last update advanced the world (capped)
     bool started = false;        // the per-frame update runs once start-up is done
     bool soundStarted = true;    // the sounds are loaded and the music plays (after frame 1)
+    bool reaimHeldBall = true;   // a held ball follows the view's moves (GameSettings), as started
 
 private:
     Game();

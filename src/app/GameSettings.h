@@ -7,4 +7,7 @@
 // replay starts the same game.
 struct GameSettings {
     std::uint32_t seed = 0;  // of the random stream: the balls' places, climbs and sounds
+    // A held ball is re-aimed at the resting pointer whenever the view scrolls or zooms
+    // under it. Games recorded in format 1 were played without, and replay so.
+    bool reaimHeldBall = true;
 };

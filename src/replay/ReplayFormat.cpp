@@ -122,9 +122,11 @@ std::uint32_t ReplayFormat::settingsBits(const GameSettings&)
     return 0;
 }
 
-GameSettings ReplayFormat::gameSettings(std::uint32_t seed, std::uint32_t)
+GameSettings ReplayFormat::gameSettings(std::uint32_t seed, std::uint32_t, std::uint16_t formatVersion)
 {
     GameSettings settings;
     settings.seed = seed;
+    // The games of format 1 were played with a held ball left behind by a moving view.
+    settings.reaimHeldBall = formatVersion >= reaimSince;
     return settings;
 }
