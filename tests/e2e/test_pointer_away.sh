@@ -131,7 +131,9 @@ log "pointer back in the left margin: the view moved $moved px in a second"
 (( moved > SCROLLED )) || fail "the view did not scroll again once the pointer was back ($moved px)"
 game_close
 
-# --- The recording, with its leave and entry, replays to every digest.
+# --- The recording, with its leave and entry, replays to every digest. The digests hold the
+# view's place: had the leave not been recorded, the replay would scroll on where the game
+# stood still, and part ways at the next digest.
 summary=$(LSAN_OPTIONS=${LSAN_OPTIONS:-detect_leaks=0} "$QUORBEL" --replay "$recording" --headless) ||
     fail "the recording did not replay headless (status $?)"
 log "replayed headless: $summary"

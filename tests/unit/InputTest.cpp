@@ -33,6 +33,8 @@ protected:
     {
         testworld::clear();
         testplay::freshPlay();
+        // The tests that follow play as a new game does.
+        Game::instance().reaimHeldBall = GameSettings{}.reaimHeldBall;
     }
 };
 

@@ -618,6 +618,7 @@ TEST_F(ReplayTest, LeavingTheWindowAndAHeldBallInAMarginReplay)
     testplay::freshPlay();
     Game::instance().start(old);
     EXPECT_NE(play(steps, nullptr), recorded);
+    Game::instance().start(GameSettings{});
 
     EXPECT_FALSE(ReplayFormat::gameSettings(23, 0, 1).reaimHeldBall);
     EXPECT_TRUE(ReplayFormat::gameSettings(23, 0, 2).reaimHeldBall);
