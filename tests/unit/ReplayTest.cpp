@@ -589,7 +589,8 @@ TEST_F(ReplayTest, VersionOneRecordingsAndPointerEntriesReplay)
 // game without the re-aim.
 TEST_F(ReplayTest, LeavingTheWindowAndAHeldBallInAMarginReplay)
 {
-    std::vector<Step> steps = shortGame(6.0);
+    std::vector<Step> steps = shortGame(9.0);
+    ASSERT_GT(steps.size(), 400u);
     for (std::size_t i = 180; i < steps.size(); ++i)
         steps[i].events.clear();
     steps[180].grab = true;
