@@ -52,6 +52,7 @@ void Game::start(const GameSettings& settings)
     reset();
     steady = settings.steady;
     seedRandom(settings.seed);
+    reaimHeldBall = settings.reaimHeldBall;
     addStartupMasses();
     addStartupSprings();
     MassDude::masses = &towerMasses;
@@ -139,6 +140,9 @@ void Game::update(float frameTime)
     }
 
     Camera::instance().update(total);
+    // The view moved under a resting pointer: a held ball stays under the pointer.
+    if (reaimHeldBall)
+        Input::instance().followView();
     advanced = total;
 }
 

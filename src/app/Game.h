@@ -89,6 +89,7 @@ public:
     bool steady = false;         // the world advances in fixed steps of steadyStep (--steady)
     std::int64_t owed = 0;       // steady: measured time not yet stepped, 1/owedPerSecond s
     int stepsTaken = 0;          // steady: the fixed steps the last frame took
+    bool reaimHeldBall = true;   // a held ball follows the view's moves (GameSettings), as started
 
 private:
     Game();

@@ -8,4 +8,7 @@
 struct GameSettings {
     std::uint32_t seed = 0;  // of the random stream: the balls' places, climbs and sounds
     bool steady = false;     // the world advances in fixed steps of 1/120 s (--steady)
+    // A held ball is re-aimed at the resting pointer whenever the view scrolls or zooms
+    // under it. Games recorded in format 1 were played without, and replay so.
+    bool reaimHeldBall = true;
 };

@@ -10,6 +10,7 @@ namespace {
 
 const int pressed = 0;   // GLUT's state of a button going down
 const int released = 1;  // and going up
+const int entered = 1;   // GLUT's state of the pointer coming into the window (0: it left)
 const int leftButton = 0;
 const int rightButton = 2;
 const unsigned char escapeKey = 27;
@@ -58,14 +59,43 @@ void Input::onMotion(int x, int y)
     const bool leftDown = buttonState[leftButton] == pressed && !gamePaused;
     const bool rightOnly = buttonState[leftButton] == released && buttonState[rightButton] == pressed;
     TowerBuilder::instance().updateDrag(worldX, worldY, leftDown);
-    Camera::instance().edgeScroll(static_cast<float>(x), static_cast<float>(y), rightOnly);
+    scrollAt(static_cast<float>(x), static_cast<float>(y), rightOnly);
 }
 
 void Input::onPassiveMotion(int x, int y)
 {
     updatePointer(x, y);
     TowerBuilder::instance().updateDrag(worldX, worldY, false);
-    Camera::instance().edgeScroll(static_cast<float>(x), static_cast<float>(y), false);
+    scrollAt(static_cast<float>(x), static_cast<float>(y), false);
+}
+
+void Input::scrollAt(float x, float y, bool suppress)
+{
+    scrollSuppressed = suppress;
+    Camera::instance().edgeScroll(x, y, suppress || !inWindow);
+}
+
+void Input::onEntry(int state)
+{
+    inWindow = state == entered;
+    // GLUT tells no position with the entry: where the pointer comes back is known at its
+    // next motion. Until then it scrolls as at the last one, so that a window manager's
+    // grab, which reports the pointer leaving and entering without a move, stops nothing.
+    if (inWindow && pointerMapped)
+        scrollAt(static_cast<float>(pointerX), static_cast<float>(pointerY), scrollSuppressed);
+    else
+        Camera::instance().edgeScroll(0.0f, 0.0f, true);
+}
+
+void Input::followView()
+{
+    const Camera& camera = Camera::instance();
+    if (TowerBuilder::instance().heldDude == nullptr || !pointerMapped)
+        return;
+    if (camera.offsetX == mappedOffsetX && camera.offsetY == mappedOffsetY && camera.offsetZ == mappedOffsetZ)
+        return;
+    updatePointer(pointerX, pointerY);
+    TowerBuilder::instance().updateDrag(worldX, worldY, buttonState[leftButton] == pressed);
 }
 
 void Input::onKey(unsigned char key, int /*x*/, int /*y*/)
@@ -96,6 +126,9 @@ void Input::reset()
     screenY = 0.0f;
     for (auto& state : buttonState)
         state = 1;
+    inWindow = true;
+    pointerMapped = false;
+    scrollSuppressed = false;
 }
 
 void Input::updatePointer(double px, double py)
@@ -106,6 +139,12 @@ void Input::updatePointer(double px, double py)
     // Before the window has its size the pointer cannot be placed: keep the last position.
     if (halfHeight <= 0)
         return;
+    pointerMapped = true;
+    pointerX = px;
+    pointerY = py;
+    mappedOffsetX = camera.getOffsetX();
+    mappedOffsetY = camera.getOffsetY();
+    mappedOffsetZ = camera.offsetZ;
 
     px = std::clamp(px, 0.0, static_cast<double>(camera.windowWidth));
     py = std::clamp(py, 0.0, static_cast<double>(camera.windowHeight));

@@ -18,7 +18,14 @@ public:
     void onKey(unsigned char key, int x, int y);
     // Key releases and special keys: nothing to do.
     void onOtherKey(int key, int x, int y);
-    // A new game's pointer: at the origin, every button up.
+    // The pointer left the window (state 0) or came back (1). Edge scrolling stops while it
+    // is away; on its return it scrolls as it did at the last motion, until the next one.
+    void onEntry(int state);
+    // Once a step has moved the view: a held ball is re-aimed at the pointer's last
+    // position, mapped through the moved camera, as a motion there would re-aim it. Does
+    // nothing without a held ball or when the camera is where the pointer was last mapped.
+    void followView();
+    // A new game's pointer: at the origin, every button up, in the window.
     void reset();
     // Maps a window position (pixels) to the world through the camera.
     void updatePointer(double px, double py);
@@ -28,7 +35,18 @@ public:
     float screenX = 0.0f;  // pointer relative to the window centre, pixels
     float screenY = 0.0f;  // downwards positive
     std::int16_t buttonState[buttonCount] = {1, 1, 1};  // last GLUT state: 0 down, 1 up
+    bool inWindow = true;       // the pointer is in the window (as the last entry event said)
+    bool pointerMapped = false; // a motion has placed the pointer in the world since the reset
+    double pointerX = 0.0;      // the last mapped pointer as given (the game's units, unclamped)
+    double pointerY = 0.0;
+    double mappedOffsetX = 0.0; // the camera's offsets it was mapped through, meters
+    double mappedOffsetY = 0.0;
+    double mappedOffsetZ = 0.0;
 
 private:
     Input() = default;
+    // Sets the edge scrolling for the pointer at (x, y), none while it is out of the window.
+    void scrollAt(float x, float y, bool suppress);
+
+    bool scrollSuppressed = false;  // the last motion's edge scrolling was suppressed
 };

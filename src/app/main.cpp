@@ -140,6 +140,13 @@ void onSpecialUp(int key, int x, int y)
     input(ReplayEvent::SpecialUp, key, 0, x, y);
 }
 
+// The pointer left the window (GLUT_LEFT) or came back (GLUT_ENTERED): the view stops
+// scrolling while it is away. GLUT hands no position with it.
+void onEntry(int state)
+{
+    input(ReplayEvent::Entry, 0, state == GLUT_ENTERED ? 1 : 0, 0, 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -235,6 +242,7 @@ int main(int argc, char** argv)
     glutKeyboardUpFunc(onKeyUp);
     glutSpecialFunc(onSpecial);
     glutSpecialUpFunc(onSpecialUp);
+    glutEntryFunc(onEntry);
     glutWindowStatusFunc(onWindowStatus);
     glutIgnoreKeyRepeat(0);
     glutMainLoop();

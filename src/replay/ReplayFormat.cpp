@@ -122,10 +122,12 @@ std::uint32_t ReplayFormat::settingsBits(const GameSettings& settings)
     return settings.steady ? steadySteps : 0;
 }
 
-GameSettings ReplayFormat::gameSettings(std::uint32_t seed, std::uint32_t bits)
+GameSettings ReplayFormat::gameSettings(std::uint32_t seed, std::uint32_t bits, std::uint16_t formatVersion)
 {
     GameSettings settings;
     settings.seed = seed;
     settings.steady = (bits & steadySteps) != 0;
+    // The games of format 1 were played with a held ball left behind by a moving view.
+    settings.reaimHeldBall = formatVersion >= reaimSince;
     return settings;
 }

@@ -16,6 +16,7 @@ public:
     static constexpr std::uint16_t version = 2;           // the format this game writes; it reads 1 and 2
     static constexpr std::uint16_t settingsSince = 2;     // the first format whose header holds settings
     static constexpr std::uint16_t entrySince = 2;        // the first format with the pointer's entry record
+    static constexpr std::uint16_t reaimSince = 2;        // the first format whose games re-aim a held ball as the view moves
     static constexpr std::uint32_t maxVersionText = 64;   // bytes of the game's version string
     static constexpr int maxButton = 31;                  // GLUT numbers X buttons 1..32 from 0
     static constexpr int maxPosition = 32767;             // pointer units either side of the view's corner
@@ -63,9 +64,9 @@ public:
     static bool validSpecialKey(int key);
 
     // The header's settings bits for a game's settings, and the settings a header's seed and
-    // bits start.
+    // bits start in a recording of that format version.
     static std::uint32_t settingsBits(const GameSettings& settings);
-    static GameSettings gameSettings(std::uint32_t seed, std::uint32_t bits);
+    static GameSettings gameSettings(std::uint32_t seed, std::uint32_t bits, std::uint16_t formatVersion = version);
 
     // Appends the header of the format this game writes.
     static void putHeader(std::string& out, const std::string& gameVersion, std::uint32_t seed,

@@ -31,7 +31,12 @@ public:
     const std::string& error() const { return message; }
     std::uint32_t seed() const { return reader ? reader->seed : 0; }
     // The settings the recorded game was started with.
-    GameSettings settings() const { return ReplayFormat::gameSettings(seed(), reader ? reader->settings : 0); }
+    GameSettings settings() const
+    {
+        if (!reader)
+            return ReplayFormat::gameSettings(0, 0);
+        return ReplayFormat::gameSettings(reader->seed, reader->settings, reader->formatVersion);
+    }
 
     // Starts the recorded game without GL and plays every frame; prints
     // the summary on out and any problem on err. Returns the exit status.

@@ -38,7 +38,7 @@ void Session::deliver(const ReplayEvent& e)
         input.onOtherKey(e.code, e.x, e.y);
         break;
     case ReplayEvent::Entry:
-        // The pointer leaving or entering the window changes nothing in the game yet.
+        input.onEntry(e.state);
         break;
     }
 }

@@ -1,5 +1,7 @@
 // Input: the pointer mapped through the camera, the screen sequence on button presses,
-// the zoom keys and the edge scrolling that only the right button held alone suppresses.
+// the zoom keys, the edge scrolling that only the right button held alone suppresses and
+// that stops while the pointer is out of the window, and a held ball kept under a resting
+// pointer while the view moves.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +15,10 @@
 #include "app/Input.h"
 #include "app/TowerBuilder.h"
 #include "physics/DudeSwarm.h"
+#include "physics/EntityList.h"
+#include "replay/ReplayEvent.h"
+#include "replay/Session.h"
+#include "replay/WorldDigest.h"
 
 namespace {
 
@@ -27,6 +33,8 @@ protected:
     {
         testworld::clear();
         testplay::freshPlay();
+        // The tests that follow play as a new game does.
+        Game::instance().reaimHeldBall = GameSettings{}.reaimHeldBall;
     }
 };
 
@@ -214,6 +222,223 @@ TEST_F(InputTest, OnlyTheRightButtonAloneStopsEdgeScrolling)
     Input::instance().onMouse(2, 1, 0, 0);
     Input::instance().onMotion(0, 0);
     EXPECT_FLOAT_EQ(Camera::instance().scrollX, 24.0f);
+}
+
+// The frame times of a display synced at 60 Hz: 16, 17, 17 ms, and so on.
+double syncedFrame(int i)
+{
+    return (i % 3 == 0) ? 0.016 : 0.017;
+}
+
+ReplayEvent entry(int state)
+{
+    return {ReplayEvent::Entry, 0, state, 0, 0};
+}
+
+ReplayEvent mouse(int button, int state)
+{
+    return {ReplayEvent::Mouse, button, state, 0, 0};
+}
+
+ReplayEvent move(bool held, int x, int y)
+{
+    return {held ? ReplayEvent::Motion : ReplayEvent::PassiveMotion, 0, 0, x, y};
+}
+
+// The pointer leaving the window stops the edge scrolling at once, whatever the screen or
+// the buttons; coming back, it scrolls as at the last motion until the next motion says
+// where it is. The view is then stepped for a second of 16 and 17 ms frames.
+TEST_F(InputTest, EdgeScrollingStopsWhileThePointerIsOutOfTheWindow)
+{
+    struct Case {
+        const char* what;
+        int screen;
+        bool holdBall;                   // a ball picked up at the window's centre first
+        std::vector<ReplayEvent> events;
+        float scrollX;                   // after the events
+        bool viewMoves;                  // in the second after them
+    };
+    const Case cases[] = {
+        {"resting in the right margin scrolls", Playing, false, {move(false, 800, 400)}, -24.0f, true},
+        {"leaving during a scroll stops it", Playing, false, {move(false, 800, 400), entry(0)}, 0.0f, false},
+        {"coming back resumes at the last motion's speed", Playing, false,
+         {move(false, 800, 400), entry(0), entry(1)}, -24.0f, true},
+        {"coming back elsewhere: the next motion sets the speed", Playing, false,
+         {move(false, 0, 400), entry(0), entry(1), move(false, 400, 400)}, 0.0f, false},
+        {"a drag out of the window scrolls nothing", Playing, false,
+         {mouse(0, 0), move(true, 790, 400), entry(0), move(true, 1300, 400), move(true, 1400, 400)}, 0.0f, false},
+        {"leaving with a ball held", Playing, true,
+         {move(true, 790, 400), entry(0), move(true, 1300, 420)}, 0.0f, false},
+        {"back with the ball still held", Playing, true,
+         {move(true, 790, 400), entry(0), move(true, 1300, 420), entry(1), move(true, 800, 420)}, -24.0f, true},
+        {"leaving on the title screen", Title, false, {move(false, 0, 400), entry(0)}, 0.0f, false},
+        {"left on the title, back in play", Title, false,
+         {move(false, 0, 400), entry(0), entry(1), mouse(0, 0), mouse(0, 1), mouse(0, 0), mouse(0, 1)}, 24.0f, true},
+        {"entering before any motion scrolls nothing", Playing, false, {entry(1)}, 0.0f, false},
+        {"the right button alone still holds the view on coming back", Playing, false,
+         {mouse(2, 0), move(true, 0, 400), entry(0), entry(1)}, 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        testworld::clear();
+        testplay::freshPlay();
+        testworld::addSpring(testworld::addMass(-1.0f, 3.0f), testworld::addMass(1.0f, 3.0f));
+        MassDude* ball = testworld::addBall(0.0f, 5.0f);
+        if (c.holdBall) {
+            Session::deliver(move(false, 400, 400));
+            Session::deliver(mouse(0, 0));
+            ASSERT_EQ(TowerBuilder::instance().heldDude, ball) << c.what;
+        }
+        gameState = c.screen;
+        for (const ReplayEvent& e : c.events)
+            Session::deliver(e);
+        Camera& camera = Camera::instance();
+        EXPECT_FLOAT_EQ(camera.scrollX, c.scrollX) << c.what;
+        EXPECT_EQ(camera.scrollY, 0.0f) << c.what;
+        EXPECT_EQ(TowerBuilder::instance().heldDude, c.holdBall ? ball : nullptr) << c.what;
+        const double startX = camera.offsetX;
+        for (int i = 0; i < 60; ++i)
+            camera.update(static_cast<float>(syncedFrame(i)));
+        if (c.viewMoves)
+            EXPECT_GT(std::fabs(camera.offsetX - startX), 1.0) << c.what;
+        else
+            EXPECT_EQ(camera.offsetX, startX) << c.what;
+    }
+}
+
+// A game of the start-up tower in play with a ball picked up at the window's centre.
+MassDude* holdABall(bool reaim)
+{
+    GameSettings settings;
+    settings.seed = 5;
+    settings.reaimHeldBall = reaim;
+    Game::instance().start(settings);
+    gameState = Playing;
+    MassDude* ball = testworld::addBall(0.0f, 5.0f);
+    Session::deliver(move(false, 400, 400));
+    Session::deliver(mouse(0, 0));
+    return TowerBuilder::instance().heldDude == ball ? ball : nullptr;
+}
+
+// Where the pointer at (px, py) of the game's units lies in the world, as the camera stands.
+void pointerInWorld(double px, double py, double& x, double& y)
+{
+    const Camera& camera = Camera::instance();
+    x = camera.halfExtent() * ((px - 400) / 400) - camera.getOffsetX();
+    y = camera.halfExtent() * (-(py - 400) / 400) - camera.getOffsetY();
+}
+
+// A ball held still in a scrolling margin, or under zoom keys, stays under the pointer at
+// every frame: exactly where a motion to the same spot would put it, with the same
+// previews. Without the re-aim (as games of format 1 played) it falls behind.
+TEST_F(InputTest, AHeldBallStaysUnderARestingPointerAsTheViewMoves)
+{
+    struct Case {
+        const char* what;
+        std::vector<ReplayEvent> events;  // after the pick-up, before the frames
+        double frameMs;                   // 0: 16 and 17 ms as at 60 Hz
+    };
+    const Case cases[] = {
+        {"right margin at 60 Hz", {move(true, 700, 400)}, 0},
+        {"left margin at 60 Hz", {move(true, 90, 420)}, 0},
+        {"upper left corner, unsynced frames", {move(true, 30, 60)}, 5},
+        {"near the tower, zoomed out twice", {move(true, 430, 380), {ReplayEvent::Key, 'w', 0, 430, 380},
+                                              {ReplayEvent::Key, 'w', 0, 430, 380}}, 0},
+        {"right margin, zoomed in", {move(true, 760, 300), {ReplayEvent::Key, 's', 0, 760, 300}}, 0},
+    };
+    for (const Case& c : cases) {
+        for (bool reaim : {true, false}) {
+            testworld::clear();
+            testplay::freshPlay();
+            MassDude* ball = holdABall(reaim);
+            ASSERT_NE(ball, nullptr) << c.what;
+            for (const ReplayEvent& e : c.events)
+                Session::deliver(e);
+            const ReplayEvent& pointer = c.events.front();
+            const Camera& camera = Camera::instance();
+            const double startX = camera.offsetX, startY = camera.offsetY, startZ = camera.offsetZ;
+            double worst = 0.0;
+            double t = 0.0;
+            bool movedLast = false;  // the view moved in the last frame
+            for (int i = 0; t < 1.0; ++i) {
+                const double dt = c.frameMs > 0 ? c.frameMs * 0.001 : syncedFrame(i);
+                const double lastX = camera.offsetX, lastY = camera.offsetY;
+                Game::instance().step(dt);
+                movedLast = camera.offsetX != lastX || camera.offsetY != lastY;
+                t += dt;
+                double x, y;
+                pointerInWorld(pointer.x, pointer.y, x, y);
+                worst = std::max(worst, std::hypot(ball->x - x, ball->y - y));
+            }
+            const bool moved = camera.offsetX != startX || camera.offsetY != startY || camera.offsetZ != startZ;
+            ASSERT_TRUE(moved) << c.what;
+            ASSERT_EQ(TowerBuilder::instance().heldDude, ball) << c.what;
+            if (!reaim) {
+                EXPECT_GT(worst, 0.05) << c.what << ": without the re-aim the ball falls behind";
+                continue;
+            }
+            EXPECT_LT(worst, 1e-4) << c.what;
+            // A motion to the same spot finds nothing to change, once the view moved in the
+            // frame (the tower's sway alone changes a preview only at the next motion).
+            if (!movedLast)
+                continue;
+            const TowerBuilder& builder = TowerBuilder::instance();
+            const Spring before1 = *builder.previewSpring1, before2 = *builder.previewSpring2;
+            const float bx = ball->x, by = ball->y;
+            const bool hidden = ball->hidden;
+            Session::deliver(move(true, pointer.x, pointer.y));
+            EXPECT_EQ(ball->x, bx) << c.what;
+            EXPECT_EQ(ball->y, by) << c.what;
+            EXPECT_EQ(ball->hidden, hidden) << c.what;
+            for (const auto& pair : {std::make_pair(&before1, builder.previewSpring1),
+                                     std::make_pair(&before2, builder.previewSpring2)}) {
+                EXPECT_EQ(pair.first->endA, pair.second->endA) << c.what;
+                EXPECT_EQ(pair.first->endB, pair.second->endB) << c.what;
+                EXPECT_EQ(pair.first->hidden, pair.second->hidden) << c.what;
+                EXPECT_EQ(pair.first->length, pair.second->length) << c.what;
+            }
+        }
+    }
+}
+
+// Without a held ball, or without the view moving, the re-aim changes nothing: the world
+// ends the same, to the digest, as a game that does without it.
+TEST_F(InputTest, TheReaimChangesNothingUnlessTheViewMovesUnderAHeldBall)
+{
+    struct Case {
+        const char* what;
+        bool holdBall;
+        std::vector<ReplayEvent> events;  // before the frames
+        bool changes;
+    };
+    const Case cases[] = {
+        {"held ball, pointer still outside the margins", true, {move(true, 500, 300)}, false},
+        {"held ball in the bottom margin, the view on the ground", true, {move(true, 420, 790)}, false},
+        {"no ball, pointer in the right margin", false, {move(false, 780, 400)}, false},
+        {"no ball, zoom keys", false, {move(false, 420, 380), {ReplayEvent::Key, 'w', 0, 0, 0}}, false},
+        {"held ball in the right margin", true, {move(true, 780, 400)}, true},
+    };
+    for (const Case& c : cases) {
+        std::uint64_t digests[2] = {};
+        for (bool reaim : {true, false}) {
+            testworld::clear();
+            testplay::freshPlay();
+            if (c.holdBall) {
+                ASSERT_NE(holdABall(reaim), nullptr) << c.what;
+            } else {
+                GameSettings settings;
+                settings.seed = 5;
+                settings.reaimHeldBall = reaim;
+                Game::instance().start(settings);
+                gameState = Playing;
+            }
+            for (const ReplayEvent& e : c.events)
+                Session::deliver(e);
+            for (int i = 0; i < 90; ++i)
+                Game::instance().step(syncedFrame(i));
+            digests[reaim] = WorldDigest::compute();
+        }
+        EXPECT_EQ(digests[0] != digests[1], c.changes) << c.what;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // byte, and the proof that recording changes nothing and a replay reproduces every digest.
 #include <gtest/gtest.h>
 
+#include <cinttypes>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -532,7 +534,9 @@ TEST_F(ReplayTest, AFolderIsNamedAsAFolder)
 
 TEST_F(ReplayTest, VersionOneRecordingsAndPointerEntriesReplay)
 {
-    // A game with the pointer leaving and entering the window: entries change nothing.
+    // A game with the pointer leaving and entering the window: its view never scrolls
+    // (the pointer stays out of the side margins, the bottom one holds on the ground), so
+    // the entries change nothing.
     const std::vector<Step> steps = shortGame(4.0);
     startGame(17);
     const std::uint64_t plain = play(steps, nullptr);
@@ -706,6 +710,48 @@ TEST_F(ReplayTest, AWindowReplayPlaysABoundedShareEachDisplay)
     ASSERT_TRUE(player.finished);
     EXPECT_EQ(player.status(), 0);
     EXPECT_EQ(player.summary() + "\n", headless.out);
+
+// A game whose pointer leaves the window while the view scrolls and comes back, and that
+// holds a ball still in a scrolling margin: the recording replays to every digest, and
+// both the entries and the re-aim changed the game. A recording of format 1 starts its
+// game without the re-aim.
+TEST_F(ReplayTest, LeavingTheWindowAndAHeldBallInAMarginReplay)
+{
+    std::vector<Step> steps = shortGame(9.0);
+    ASSERT_GT(steps.size(), 400u);
+    for (std::size_t i = 180; i < steps.size(); ++i)
+        steps[i].events.clear();
+    steps[180].grab = true;
+    steps[181].events = {moveEvent(true, 720, 430)};         // into the right margin, held
+    steps[240].events = {mouseEvent(0, 1, 720, 430)};        // let go after a second
+    steps[250].events = {moveEvent(false, 20, 400)};         // the left margin
+    steps[270].events = {{ReplayEvent::Entry, 0, 0, 0, 0}};  // out of the window
+    steps[320].events = {{ReplayEvent::Entry, 0, 1, 0, 0}};  // and back
+    const std::string path = dir + "/away.qrec";
+    const std::uint64_t recorded = recordGame(path, steps, 23);
+    const HeadlessRun run = replayHeadless(path);
+    ASSERT_EQ(run.status, 0) << run.err;
+    char digest[32];
+    std::snprintf(digest, sizeof digest, "digest %016" PRIx64, recorded);
+    EXPECT_NE(run.out.find(digest), std::string::npos) << run.out;
+
+    // The same game without the entries, and with a ball left behind by the view.
+    std::vector<Step> noEntries = steps;
+    noEntries[270].events.clear();
+    noEntries[320].events.clear();
+    startGame(23);
+    EXPECT_NE(play(noEntries, nullptr), recorded);
+    GameSettings old;
+    old.seed = 23;
+    old.reaimHeldBall = false;
+    testplay::freshPlay();
+    Game::instance().start(old);
+    EXPECT_NE(play(steps, nullptr), recorded);
+    Game::instance().start(GameSettings{});
+
+    EXPECT_FALSE(ReplayFormat::gameSettings(23, 0, 1).reaimHeldBall);
+    EXPECT_TRUE(ReplayFormat::gameSettings(23, 0, 2).reaimHeldBall);
+    EXPECT_EQ(ReplayFormat::gameSettings(23, 0, 1).seed, 23u);
 }
 
 }  // namespace
