@@ -710,6 +710,7 @@ TEST_F(ReplayTest, AWindowReplayPlaysABoundedShareEachDisplay)
     ASSERT_TRUE(player.finished);
     EXPECT_EQ(player.status(), 0);
     EXPECT_EQ(player.summary() + "\n", headless.out);
+}
 
 // A game whose pointer leaves the window while the view scrolls and comes back, and that
 // holds a ball still in a scrolling margin: the recording replays to every digest, and
