@@ -25,14 +25,7 @@ bool Recorder::open(const std::string& filePath, const GameSettings& settings)
         message = path + ": cannot write the recording: " + std::strerror(errno);
         return false;
     }
-    frames = 0;
-    gameMs = 0;
-    digestSecond = 0;
-    lastX = 0;
-    lastY = 0;
-    buffer.clear();
-    frameEnd = 0;
-    ReplayFormat::putHeader(buffer, gameVersion(), settings.seed, ReplayFormat::settingsBits(settings));
+    begin(settings);
     flush();
     return file != nullptr;
 }
@@ -46,6 +39,13 @@ void Recorder::keep(const GameSettings& settings)
         ReplayFormat::putHeader(kept, gameVersion(), settings.seed, ReplayFormat::settingsBits(settings));
         return;
     }
+    kept.clear();
+    begin(settings);
+    flush();
+}
+
+void Recorder::begin(const GameSettings& settings)
+{
     frames = 0;
     gameMs = 0;
     digestSecond = 0;
@@ -53,9 +53,7 @@ void Recorder::keep(const GameSettings& settings)
     lastY = 0;
     buffer.clear();
     frameEnd = 0;
-    kept.clear();
     ReplayFormat::putHeader(buffer, gameVersion(), settings.seed, ReplayFormat::settingsBits(settings));
-    flush();
 }
 
 std::string Recorder::soFar() const

@@ -61,6 +61,8 @@ public:
     std::uint64_t gameMs = 0;    // their total time, milliseconds
 
 private:
+    // A new recording: nothing counted yet, and the header with the game's settings in the buffer.
+    void begin(const GameSettings& settings);
     void event(ReplayEvent::Kind kind, int code, int state, int x, int y);
     void flush();
 
