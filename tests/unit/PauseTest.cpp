@@ -159,7 +159,8 @@ TEST_F(PauseTest, ARecordedPauseReplaysToEveryDigest)
 {
     for (bool steady : {false, true}) {
         SCOPED_TRACE(steady ? "steady" : "stepped");
-        std::vector<Step> steps = shortGame(8.0);
+        std::vector<Step> steps = shortGame(10.0);
+        ASSERT_GT(steps.size(), 430u);
         // Paused from frame 200 to 260 with zoom keys and a drag in it, and again at 400.
         steps[200].events.push_back(keyEvent('p', 400, 400));
         steps[210].events.push_back(keyEvent('w', 400, 400));
