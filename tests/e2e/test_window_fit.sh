@@ -144,8 +144,9 @@ game_start "$WORK/props"
 game_window
 poll 10 eval '[[ $(xprop -id "$GAME_WIN" WM_CLASS) == *"\"quorbel\", \"Quorbel\""* ]]' ||
     fail "no class on the window: $(xprop -id "$GAME_WIN" WM_CLASS)"
-# Openbox reads the class once, when it takes a window on: it knew it then.
-[[ $(xprop -id "$GAME_WIN" _OB_APP_CLASS) == *'"Quorbel"'* ]] ||
+# Openbox reads the class once, when it takes a window on: it knew it then (the game maps
+# its window again once the class is set, which a slow machine may not have seen through).
+poll 10 eval '[[ $(xprop -id "$GAME_WIN" _OB_APP_CLASS) == *"\"Quorbel\""* ]]' ||
     fail "openbox took the window on without its class: $(xprop -id "$GAME_WIN" _OB_APP_CLASS)"
 # The icon is the game's own, pixel for pixel (openbox puts a stock icon of its own on a
 # window that has none).
