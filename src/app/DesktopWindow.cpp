@@ -17,6 +17,9 @@ namespace {
 // Replies come within milliseconds from a window manager that answers at all.
 constexpr auto answerTime = std::chrono::milliseconds(500);
 constexpr auto pollStep = std::chrono::milliseconds(2);
+// Letting a window go and taking it on again takes a manager a few round trips; on a
+// busy machine that may be a good part of a second.
+constexpr auto handOverTime = std::chrono::seconds(3);
 
 // Errors of the calls here (a window manager's window gone, a property of the wrong
 // shape) are expected and answered by leaving things as they are; none is printed.
@@ -147,11 +150,42 @@ long wmState(Display* display, Window window)
     return state;
 }
 
-// Waits a moment for the window manager to agree the window is (or is not) withdrawn.
-void awaitState(Display* display, Window window, bool withdrawn)
+// The window's parent: the window manager's frame once it has taken the window on (a
+// manager that reparents), the root window before and after.
+Window parentOf(Display* display, Window window)
 {
-    const auto deadline = std::chrono::steady_clock::now() + answerTime;
-    while ((wmState(display, window) == WithdrawnState) != withdrawn && std::chrono::steady_clock::now() < deadline)
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count))
+        return None;
+    if (children != nullptr)
+        XFree(children);
+    return parent;
+}
+
+// Whether the window manager holds the window: it gave it a state other than withdrawn
+// and, if it keeps its windows in frames of its own, took it into one.
+bool heldByManager(Display* display, Window window, bool framed)
+{
+    if (wmState(display, window) == WithdrawnState)
+        return false;
+    return !framed || parentOf(display, window) != DefaultRootWindow(display);
+}
+
+// Whether the manager has let the window go altogether: withdrawn and back on the root.
+bool letGo(Display* display, Window window)
+{
+    return wmState(display, window) == WithdrawnState && parentOf(display, window) == DefaultRootWindow(display);
+}
+
+// Waits, a while at most, for the window manager to finish with the window.
+template <typename Done>
+void awaitManager(Done done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + handOverTime;
+    while (!done() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(pollStep);
 }
 
@@ -217,18 +251,22 @@ void DesktopWindow::nameWindow() const
     if (display == nullptr || window == None)
         return;
     QuietErrors quiet(display);
-    // The class counts only when the window leaves the withdrawn state: a window that a
-    // manager already shows is withdrawn first and mapped again, before its first frame.
-    const bool shown = managed && wmState(display, window) != WithdrawnState;
-    if (shown) {
+    // The class counts only when the manager takes the window on: a window it already
+    // holds is withdrawn first and mapped again, before its first frame. GLUT has waited
+    // for the window to show, so a manager that frames its windows has framed it by now;
+    // its WM_STATE may still be on its way.
+    const Window root = DefaultRootWindow(display);
+    const bool framed = managed && parentOf(display, window) != root;
+    const bool held = framed || (managed && wmState(display, window) != WithdrawnState);
+    if (held) {
         XWithdrawWindow(display, window, DefaultScreen(display));
         XFlush(display);
-        awaitState(display, window, true);
+        awaitManager([&] { return letGo(display, window); });
     }
     setClassAndIcon(display, window);
-    if (shown) {
+    if (held) {
         XMapWindow(display, window);
         XFlush(display);
-        awaitState(display, window, false);
+        awaitManager([&] { return heldByManager(display, window, framed); });
     }
 }
