@@ -24,6 +24,8 @@ set -euo pipefail
 
 readonly E2E_WINDOW_NAME='^Quorbel!$'
 readonly E2E_SIZE=800
+E2E_BALLS=$(readlink -f "$(dirname "${BASH_SOURCE[0]}")/balls.py")
+readonly E2E_BALLS
 
 # Clear colour of the window: (0, 118, 163).
 readonly E2E_CLEAR_RGB="0 118 163"
@@ -241,10 +243,17 @@ request_resize()
     poll 5 window_settled_full_size || fail "the window did not return to 800x800: $(window_geometry)"
 }
 
+# xdo ARGS...: xdotool. Without a window manager the focus is PointerRoot, which xdotool
+# reports as a server bug on every key and click; they still reach the window.
+xdo()
+{
+    xdotool "$@" 2> >(grep -v XGetInputFocus >&2)
+}
+
 # click [BUTTON]: one press and release with the pointer at the window's centre.
 click()
 {
-    xdotool mousemove --window "$GAME_WIN" 400 400 click "${1:-1}" 2> >(grep -v XGetInputFocus >&2)
+    xdo mousemove --window "$GAME_WIN" 400 400 click "${1:-1}"
 }
 
 # key KEY...: key presses sent to the game window.
@@ -252,10 +261,26 @@ key()
 {
     local k
     for k in "$@"; do
-        # Without a window manager the focus is PointerRoot, which xdotool reports as a
-        # server bug on every key; the key still reaches the window.
-        xdotool key --window "$GAME_WIN" "$k" 2> >(grep -v XGetInputFocus >&2)
+        xdo key --window "$GAME_WIN" "$k"
     done
+}
+
+# balls WHAT ARGS...: tests/e2e/balls.py on a fresh shot of the window.
+balls()
+{
+    local what=$1 full
+    shift
+    full=$(shot balls)
+    convert "$full" "$WORK/balls.ppm"
+    /usr/bin/python3 "$E2E_BALLS" "$what" "$WORK/balls.ppm" "$@"
+}
+
+# headless FILE: the game replays a recording headless. In a sanitizer build the game
+# leaves its world to the process's end by design; leaks are the in-process soak's
+# business (as for game_start).
+headless()
+{
+    LSAN_OPTIONS=${LSAN_OPTIONS:-detect_leaks=0} "$QUORBEL" --replay "$1" --headless
 }
 
 # ---------------------------------------------------------------------------

@@ -66,7 +66,7 @@ sleep 1
 game_close
 recorded_ms=$(( $(now_ms) - GAME_START_MS ))
 
-headless=$(LSAN_OPTIONS=${LSAN_OPTIONS:-detect_leaks=0} "$QUORBEL" --replay "$recording" --headless \
+headless=$(headless "$recording" \
     2>"$WORK/headless.err") || fail "the headless replay failed: $(cat "$WORK/headless.err")"
 [[ ! -s $WORK/headless.err ]] || fail "headless replay said: $(cat "$WORK/headless.err")"
 log "headless: $headless"

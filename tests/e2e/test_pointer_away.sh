@@ -8,7 +8,6 @@
 # Usage: test_pointer_away.sh PATH-TO-QUORBEL BUILD-DIR PATH-TO-WM-CLOSE
 E2E_OWN_DISPLAY=1
 . "$(dirname "$0")/lib.sh"
-readonly BALLS=$(readlink -f "$(dirname "$0")/balls.py")
 e2e_init "$@"
 wm_start
 
@@ -16,21 +15,6 @@ wm_start
 # 24 x (3/8)^3 = 1.27 m/s, 100 px a second.
 readonly SCROLLED=40
 readonly STILL=2
-
-xdo()
-{
-    xdotool "$@" 2> >(grep -v XGetInputFocus >&2)
-}
-
-# balls WHAT ARGS...: balls.py on a fresh shot of the window.
-balls()
-{
-    local what=$1 full
-    shift
-    full=$(shot balls)
-    convert "$full" "$WORK/balls.ppm"
-    /usr/bin/python3 "$BALLS" "$what" "$WORK/balls.ppm" "$@"
-}
 
 # view_shift A B: how many pixels the view moved sideways from picture A to picture B: the
 # shift that best lays the sky and clouds of the band below the HUD of A onto B's. Balls
@@ -134,6 +118,6 @@ game_close
 # --- The recording, with its leave and entry, replays to every digest. The digests hold the
 # view's place: had the leave not been recorded, the replay would scroll on where the game
 # stood still, and part ways at the next digest.
-summary=$(LSAN_OPTIONS=${LSAN_OPTIONS:-detect_leaks=0} "$QUORBEL" --replay "$recording" --headless) ||
+summary=$(headless "$recording") ||
     fail "the recording did not replay headless (status $?)"
 log "replayed headless: $summary"

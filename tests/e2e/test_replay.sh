@@ -16,19 +16,6 @@ game_start "$WORK/record" --record "$recording"
 game_window
 [[ -s $recording ]] || fail "the recording was not started"
 
-# A headless replay. In a sanitizer build the game leaves its world to the process's end
-# by design; leaks are the in-process soak's business (as for game_start).
-headless()
-{
-    LSAN_OPTIONS=${LSAN_OPTIONS:-detect_leaks=0} "$QUORBEL" --replay "$1" --headless
-}
-
-xdo()
-{
-    # Without a window manager xdotool reports the PointerRoot focus as a server bug.
-    xdotool "$@" 2> >(grep -v XGetInputFocus >&2)
-}
-
 click 1
 click 1
 # The first balls land, walk to the tower and climb it within about 15 s of play.

@@ -15,11 +15,6 @@ readonly SUSPENDED=$(readlink -f "$(dirname "$0")/../fixtures/replays/suspended-
 e2e_init "$@"
 wm_start
 
-headless()
-{
-    LSAN_OPTIONS=${LSAN_OPTIONS:-detect_leaks=0} "$QUORBEL" --replay "$1" --headless
-}
-
 # --- The frame of 49.7 days.
 expected=$(headless "$SUSPENDED") || fail "the suspended frame's file does not replay headless"
 stage_res "$WORK/suspended"

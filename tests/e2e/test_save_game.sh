@@ -15,11 +15,6 @@ unset XDG_DATA_HOME
 mkdir -p "$HOME"
 folder=$HOME/.local/share/quorbel/replays
 
-headless()
-{
-    LSAN_OPTIONS=${LSAN_OPTIONS:-detect_leaks=0} "$QUORBEL" --replay "$1" --headless
-}
-
 # The number of saved games in the folder.
 saved()
 {
@@ -38,7 +33,7 @@ click 1
 click 1
 # Balls fall, land and start for the tower.
 sleep 3
-xdotool mousemove --window "$GAME_WIN" 300 500 2> >(grep -v XGetInputFocus >&2)
+xdo mousemove --window "$GAME_WIN" 300 500
 key F2
 poll 5 eval '(( $(saved) == 1 ))' || fail "no saved game in $folder (stderr: $(head -c 300 "$GAME_DIR/stderr"))"
 first=$(ls "$folder"/quorbel-*.qrec)

@@ -57,6 +57,6 @@ game_alive || fail "the game ended after a failed screenshot"
 "$WM_CLOSE" "$GAME_WIN" || fail "could not close the window"
 game_wait_exit 3
 (( GAME_STATUS == 0 )) || fail "the game ended with status $GAME_STATUS"
-summary=$(LSAN_OPTIONS=${LSAN_OPTIONS:-detect_leaks=0} "$QUORBEL" --replay "$recording" --headless) ||
+summary=$(headless "$recording") ||
     fail "the recording made with F12 did not replay: $summary"
 log "replayed: $summary"

@@ -7,7 +7,6 @@
 # Usage: test_wm_window.sh PATH-TO-QUORBEL BUILD-DIR PATH-TO-WM-CLOSE
 E2E_OWN_DISPLAY=1
 . "$(dirname "$0")/lib.sh"
-readonly BALLS=$(readlink -f "$(dirname "$0")/balls.py")
 e2e_init "$@"
 wm_start
 screen_references
@@ -58,16 +57,6 @@ bars_dark()
             (( c < DARK_BAR )) || { log "bar $bar is not dark: $(mean_rgb "$full" "$bar")"; return 1; }
         done
     done
-}
-
-# balls WHAT ARGS...: balls.py on a fresh shot of the window.
-balls()
-{
-    local what=$1 full
-    shift
-    full=$(shot balls)
-    convert "$full" "$WORK/balls.ppm"
-    /usr/bin/python3 "$BALLS" "$what" "$WORK/balls.ppm" "$@"
 }
 
 # configures SECONDS: the ConfigureNotify events the game window gets in that time. The
