@@ -120,7 +120,9 @@ before=$(black_fraction "$(shot before)" "$target_box")
 fcheck "$before < 0.05" || fail "the target is not open sky before the drag: black $before"
 held=""
 for attempt in 1 2 3 4 5; do
-    read -r bx by count < <(balls find "$SQ_LEFT" $(( SQ_TOP + SQ_SIDE * 3 / 4 )) "$SQ_SIDE" $(( SQ_SIDE / 4 - 2 )))
+    # Only between the side margins: a pointer resting in one scrolls the view, and the
+    # target would no longer be over the tower.
+    read -r bx by count < <(balls find "$(px 170 "$SQ_LEFT")" $(( SQ_TOP + SQ_SIDE * 3 / 4 )) $(( SQ_SIDE * 460 / 800 )) $(( SQ_SIDE / 4 - 2 )))
     (( count > 150 )) || { sleep 0.5; continue; }
     xdotool mousemove --window "$GAME_WIN" "$bx" "$by"
     sleep 0.2
