@@ -18,7 +18,7 @@
 #include "WorldFixture.h"
 #include "app/Game.h"
 #include "app/Input.h"
-#include "app/Options.h"
+#include "window/Options.h"
 #include "physics/DudeSwarm.h"
 #include "physics/EntityList.h"
 #include "physics/MathHelpers.h"

@@ -9,7 +9,7 @@
 #include "RecordingPlayer.h"
 #include "ReplayHelpers.h"
 #include "app/Camera.h"
-#include "app/WindowReplay.h"
+#include "window/WindowReplay.h"
 #include "audio/SoundBank.h"
 
 namespace {

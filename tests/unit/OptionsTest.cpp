@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Options.h"
+#include "window/Options.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/Options.h"
+#include "window/Options.h"
 
 #include <getopt.h>
 
