@@ -172,9 +172,8 @@ int main(int argc, char** argv)
 
     // A new game's random stream is seeded from the clock; a recording carries the seed
     // and a replay starts its game with the recorded one.
-    GameSettings settings;
+    GameSettings settings = options.settings;
     settings.seed = static_cast<std::uint32_t>(std::time(nullptr));
-    settings.steady = options.steady;
     if (!options.replayPath.empty()) {
         if (!player.open(options.replayPath)) {
             std::fprintf(stderr, "quorbel: %s\n", player.error().c_str());
