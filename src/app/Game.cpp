@@ -35,7 +35,6 @@ double Game::tick(std::uint32_t now)
 {
     // Unsigned arithmetic: a wrap of the millisecond counter still gives the true gap.
     const std::uint32_t elapsed = now - lastTick;
-    thisTick = now;
     lastTick = now;
     frameMs = elapsed;
     dt = elapsed * 0.001;

@@ -114,10 +114,6 @@ void Input::onKey(unsigned char key, int /*x*/, int /*y*/)
         Camera::instance().move(0.0, 0.0, zoomStep);
 }
 
-void Input::onOtherKey(int /*key*/, int /*x*/, int /*y*/)
-{
-}
-
 void Input::reset()
 {
     worldX = 0.0f;

@@ -16,8 +16,6 @@ public:
     void onMotion(int x, int y);
     void onPassiveMotion(int x, int y);
     void onKey(unsigned char key, int x, int y);
-    // Key releases and special keys: nothing to do.
-    void onOtherKey(int key, int x, int y);
     // The pointer left the window (state 0) or came back (1). Edge scrolling stops while it
     // is away; on its return it scrolls as it did at the last motion, until the next one.
     void onEntry(int state);

@@ -66,6 +66,10 @@ public:
 
     // GLUT's special keys: F1..F12 and 100..119 (arrows, paging, modifiers).
     static bool validSpecialKey(int key);
+    // An event as the game takes it in, and as a recording holds it: false for what the
+    // game cannot tell from nothing (buttons past 31, keys GLUT does not have, states
+    // other than 0 and 1), else true with the position held within the format's range.
+    static bool normalise(ReplayEvent& event);
 
     // The settings a game recorded in a format version starts with before its header's
     // seed and settings are read: the rules of that format, and nothing set.

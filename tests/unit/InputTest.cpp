@@ -175,7 +175,8 @@ TEST_F(InputTest, ZoomKeysWorkInPlayOnly)
     for (int i = 0; i < 20; ++i)
         Input::instance().onKey('s', 0, 0);
     EXPECT_NEAR(Camera::instance().offsetZ, -5.0 + 20 * step, 1e-9);
-    Input::instance().onOtherKey(101, 0, 0);
+    Session::deliver(ReplayEvent{ReplayEvent::Special, 101, 0, 0, 0});
+    Session::deliver(ReplayEvent{ReplayEvent::KeyUp, 's', 0, 0, 0});
     EXPECT_NEAR(Camera::instance().offsetZ, -5.0 + 20 * step, 1e-9);
 }
 

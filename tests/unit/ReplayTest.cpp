@@ -235,6 +235,60 @@ TEST_F(ReplayTest, ADigestThatDoesNotMatchNamesTheFrameAndTheVersions)
     }
 }
 
+// What the session records is what it delivers: each event as the window might hand it
+// over, normalised once. The recording read back holds exactly the events the game was
+// given, and what the game cannot tell from nothing is neither recorded nor delivered.
+TEST_F(ReplayTest, TheSessionRecordsTheEventItDelivers)
+{
+    struct Case {
+        ReplayEvent given;
+        bool kept;
+        ReplayEvent taken;  // when kept
+    };
+    const Case cases[] = {
+        {{ReplayEvent::Mouse, 0, 0, 10, 20}, true, {ReplayEvent::Mouse, 0, 0, 10, 20}},
+        {{ReplayEvent::Mouse, 31, 1, 10, 20}, true, {ReplayEvent::Mouse, 31, 1, 10, 20}},
+        {{ReplayEvent::Mouse, 32, 0, 10, 20}, false, {}},
+        {{ReplayEvent::Mouse, 0, 7, 10, 20}, false, {}},
+        {{ReplayEvent::PassiveMotion, 0, 0, 99999, -99999}, true, {ReplayEvent::PassiveMotion, 0, 0, 32767, -32767}},
+        {{ReplayEvent::Motion, 0, 0, -5, 40000}, true, {ReplayEvent::Motion, 0, 0, -5, 32767}},
+        {{ReplayEvent::Key, 'w', 0, 1, 2}, true, {ReplayEvent::Key, 'w', 0, 1, 2}},
+        {{ReplayEvent::KeyUp, 'w', 0, 1, 2}, true, {ReplayEvent::KeyUp, 'w', 0, 1, 2}},
+        {{ReplayEvent::Special, 50, 0, 1, 2}, false, {}},
+        {{ReplayEvent::SpecialUp, 106, 0, 1, 2}, true, {ReplayEvent::SpecialUp, 106, 0, 1, 2}},
+        {{ReplayEvent::Entry, 0, 2, 0, 0}, false, {}},
+    };
+    for (const Case& c : cases) {
+        ReplayEvent e = c.given;
+        EXPECT_EQ(ReplayFormat::normalise(e), c.kept);
+        if (c.kept) {
+            EXPECT_TRUE(e == c.taken) << "kind " << c.given.kind << " code " << c.given.code;
+        }
+    }
+
+    startGame(5);
+    const std::string path = dir + "/normalised.qrec";
+    Recorder recorder;
+    ASSERT_TRUE(recorder.open(path, GameSettings{5})) << recorder.error();
+    Session session;
+    session.recorder = &recorder;
+    std::vector<ReplayEvent> expected;
+    for (const Case& c : cases) {
+        session.handle(c.given);
+        if (c.kept)
+            expected.push_back(c.taken);
+    }
+    recorder.frame(16);
+    recorder.close();
+
+    std::istringstream in(readFile(path));
+    ReplayReader reader(in);
+    ASSERT_TRUE(reader.readHeader()) << reader.error();
+    ReplayReader::Frame frame;
+    ASSERT_EQ(reader.next(frame), ReplayReader::GotFrame) << reader.error();
+    EXPECT_TRUE(frame.events == expected);
+}
+
 TEST_F(ReplayTest, RecordingChangesNothingAndTheReplayMatchesEveryDigest)
 {
     const std::vector<Step> steps = shortGame(8.0);
@@ -309,7 +363,7 @@ TEST_F(ReplayTest, ARecordingThatCannotBeWrittenSaysWhy)
     EXPECT_EQ(recorder.error(),
               dir + "/no-such-folder/game.qrec: cannot write the recording: No such file or directory");
     // Without a file everything it is handed is dropped.
-    recorder.mouse(0, 0, 1, 1);
+    recorder.record(mouseEvent(0, 0, 1, 1));
     recorder.frame(16);
     EXPECT_EQ(recorder.frames, 0);
 }
@@ -324,10 +378,10 @@ TEST_F(ReplayTest, TypicalPlayCostsAFewHundredKilobytesAnHour)
     const long frames = 60L * 60 * 60;  // one hour at 60 Hz, recorded without playing it
     for (long i = 0; i < frames; ++i) {
         if (i % 2 == 0)
-            recorder.passiveMotion(400 + static_cast<int>(i % 50), 400 + static_cast<int>((i / 3) % 80));
+            recorder.record(moveEvent(false, 400 + static_cast<int>(i % 50), 400 + static_cast<int>((i / 3) % 80)));
         if (i % 300 == 0) {
-            recorder.mouse(0, 0, 420, 430);
-            recorder.mouse(0, 1, 420, 430);
+            recorder.record(mouseEvent(0, 0, 420, 430));
+            recorder.record(mouseEvent(0, 1, 420, 430));
         }
         recorder.frame(i % 3 == 0 ? 16 : 17);
     }
@@ -570,7 +624,7 @@ TEST_F(ReplayTest, VersionOneRecordingsAndPointerEntriesReplay)
     ASSERT_TRUE(recorder.open(path, settings));
     for (std::size_t i = 0; i < steps.size(); ++i) {
         if (i % 50 == 10)
-            recorder.entry(static_cast<int>(i / 50) % 2);
+            recorder.record(ReplayEvent{ReplayEvent::Entry, 0, static_cast<int>(i / 50) % 2, 0, 0});
         play({steps[i]}, &recorder);
     }
     recorder.close();
