@@ -74,9 +74,14 @@ void Game::reset()
     GameEvents::instance().clear();
     gameState = Title;
     gamePaused = false;
-    steady = false;
+    // The settings of a plain new game until start takes the game's own.
+    const GameSettings plain;
+    steady = plain.steady;
+    reaimHeldBall = plain.reaimHeldBall;
+    seedRandom(plain.seed);
     owed = 0;
     stepsTaken = 0;
+    frameMs = 0;
     dt = 0.0;
     advanced = 0.0f;
 }

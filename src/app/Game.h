@@ -26,8 +26,10 @@ public:
     // The one start of a game, for the window, a replay and a test alike: empties the world
     // (reset), seeds the random stream, builds the start-up tower and shows the title.
     void start(const GameSettings& settings);
-    // Empties the world: no tower, no balls, nothing held, all buttons up, the camera of a
-    // new game (its window size stays), the title screen and an empty event queue.
+    // Empties the world and everything a game holds: no tower, no balls, nothing held, all
+    // buttons up, the camera of a new game (its window size stays), the title screen, an
+    // empty event queue, no pause, the settings of a plain game (GameSettings{}) and the
+    // random stream seeded with its seed, nothing owed. The clock's last reading stays.
     void reset();
     // The world's one step, for the window, a replay without one and the tests: in play,
     // the update (none while paused), then the springs' geometry refreshed as drawing

@@ -124,6 +124,11 @@ void Input::reset()
         state = 1;
     inWindow = true;
     pointerMapped = false;
+    pointerX = 0.0;
+    pointerY = 0.0;
+    mappedOffsetX = 0.0;
+    mappedOffsetY = 0.0;
+    mappedOffsetZ = 0.0;
     scrollSuppressed = false;
 }
 
