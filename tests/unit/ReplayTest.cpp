@@ -76,6 +76,25 @@ TEST_F(ReplayTest, RandomHelpersDrawTheStandardGeneratorsSequence)
     }
 }
 
+// The stream's state, taken anywhere and put back, draws the same values again; put into
+// a stream drawn elsewhere since, it takes that stream back to the same point.
+TEST_F(ReplayTest, TheRandomStreamGoesOnFromARestoredState)
+{
+    seedRandom(99);
+    for (int i = 0; i < 37; ++i)
+        randomInt(1000);
+    const RandomState taken = randomState();
+    std::vector<int> first;
+    for (int i = 0; i < 100; ++i)
+        first.push_back(randomInt(1 << 30));
+    seedRandom(5);
+    randomFraction(1.0f);
+    setRandomState(taken);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(randomInt(1 << 30), first[static_cast<std::size_t>(i)]) << "draw " << i;
+    EXPECT_TRUE(randomState().seeded);
+}
+
 TEST_F(ReplayTest, EventsFramesAndDigestsReadBackAsWritten)
 {
     const std::vector<ReplayEvent> events = {
