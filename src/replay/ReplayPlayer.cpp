@@ -86,14 +86,15 @@ void ReplayPlayer::display(std::uint32_t now)
     if (!clockStarted) {
         clockStarted = true;
         lastNow = now;
-        start();
+        begin();
     }
     replayClock += static_cast<double>(now - lastNow) * speed;
     lastNow = now;
     const double deadline = wallClockMs() + stepBudgetMs;
     bool drawn = false;
     bool stepped = false;  // a frame was played and not drawn since the last one drawn
-    while (havePending && pacedMs + pace(pending.ms) <= replayClock) {
+    // A replay that parted ways with the recording stops at the frame where it did.
+    while (havePending && !divergedAt && pacedMs + pace(pending.ms) <= replayClock) {
         if (wallClockMs() >= deadline) {
             // Out of time: what is due plays on at the next displays, and no more
             // than that piles up.
@@ -160,7 +161,7 @@ void ReplayPlayer::play(const ReplayReader::Frame& frame, bool draw)
         Session::deliver(e);
     // The same double the game's clock made of the whole milliseconds.
     const double frameTime = frame.ms * 0.001;
-    if (runFrame)
+    if (runFrame && !quiet)
         runFrame(frameTime, draw);
     else
         Game::instance().step(frameTime);
@@ -179,6 +180,51 @@ void ReplayPlayer::play(const ReplayReader::Frame& frame, bool draw)
     // What was found after this frame is told after what this frame showed.
     if (finished)
         reportLater();
+    if (framePlayed)
+        framePlayed();
+}
+
+void ReplayPlayer::begin()
+{
+    if (begun)
+        return;
+    begun = true;
+    start();
+}
+
+ReplayPlayer::Position ReplayPlayer::position() const
+{
+    return {reader->mark(), pending, havePending, finished, ended, bad, divergedAt, later, frames, gameMs, work};
+}
+
+void ReplayPlayer::setPosition(const Position& at)
+{
+    reader->seek(at.reader);
+    pending = at.pending;
+    havePending = at.havePending;
+    finished = at.finished;
+    ended = at.ended;
+    bad = at.bad;
+    divergedAt = at.diverged;
+    later = at.later;
+    frames = at.frames;
+    gameMs = at.gameMs;
+    work = at.work;
+}
+
+bool ReplayPlayer::playQuietly(bool silently)
+{
+    begin();
+    if (!havePending || divergedAt)
+        return false;
+    const ReplayReader::Frame frame = std::move(pending);
+    havePending = load();
+    quiet = true;
+    silent = silently;
+    play(frame, false);
+    quiet = false;
+    silent = false;
+    return true;
 }
 
 bool ReplayPlayer::withinWork(const ReplayReader::Frame& frame)
@@ -245,6 +291,8 @@ std::string ReplayPlayer::summary() const
 
 void ReplayPlayer::report(const std::string& what) const
 {
+    if (silent)
+        return;
     std::fprintf(errors, "quorbel: %s: %s\n", path.c_str(), what.c_str());
 }
 

@@ -48,6 +48,42 @@ public:
     void display(std::uint32_t now);
     // The exit status of a window replay so far.
     int status() const;
+
+    // Seeking, for the replay viewer.
+
+    // Where a replay stands between two frames: the reader's place, the frame it has read
+    // ahead, the frames played and what is known of the file so far. A viewer keeps one
+    // with each copy of the world and goes back to it with the copy.
+    struct Position {
+        ReplayReader::Mark reader;
+        ReplayReader::Frame pending;
+        bool havePending = false;
+        bool finished = false;
+        bool ended = false;
+        bool bad = false;
+        bool diverged = false;
+        std::string later;
+        long frames = 0;
+        std::uint64_t gameMs = 0;
+        std::uint64_t work = 0;
+    };
+    // Reads the first frame, once (the first display does it otherwise).
+    void begin();
+    Position position() const;
+    // Goes to a position taken before; the world is the caller's to put back.
+    void setPosition(const Position& at);
+    // The window's pace starts afresh from the frame played last (after a seek).
+    void restartPace() { replayClock = pacedMs; }
+    // Plays the next frame headless, with no drawing, sound or popup, as a seek does; a
+    // silent frame says nothing on stderr either (a look ahead of the viewer). False when
+    // no frame is left or the replay has diverged.
+    bool playQuietly(bool silent = false);
+    // The next frame's time, or 0 at the end.
+    std::uint32_t nextMs() const { return havePending ? pending.ms : 0; }
+    bool hasNext() const { return havePending; }
+    bool hasDiverged() const { return divergedAt; }
+    // Called after every frame played, drawn, stepped or quiet.
+    std::function<void()> framePlayed;
     // "F frames, T s of game time, M tower masses, S springs, height H m, B balls used,
     // digest D" for the world as it stands; when the swarm lost another number of balls
     // than the display counts, "B balls used as the display counts them (tower masses),
@@ -109,4 +145,7 @@ private:
     double replayClock = 0.0;      // paced milliseconds the replay has reached
     double pacedMs = 0.0;          // the frames played, each counted up to the frame cap
     bool summaryShown = false;     // the window replay printed its summary at the end
+    bool begun = false;            // the first frame has been read
+    bool quiet = false;            // frames play headless (a seek)
+    bool silent = false;           // and say nothing (a look ahead)
 };

@@ -130,6 +130,8 @@ void Game::drawFrame(bool advancing)
     }
     // The picture is the game's own: the note of an earlier one is drawn after it.
     Screenshot::takeIfAsked();
+    if (overlay)
+        overlay();
     ScreenNote::instance().draw();
 
     glutSwapBuffers();

@@ -10,6 +10,14 @@ const std::vector<KeyTable::Key>& KeyTable::all()
         {"F11", "full screen and back to the window", false},
         {"F12", "save a screenshot of the view", false},
         {"F2", "save the game so far as a recording", false},
+        // The replay viewer's keys: they act in a window replay only, on the viewer.
+        {"Space", "replay viewer: pause the replay and go on again", false},
+        {"Left", "replay viewer: jump 10 s back", false},
+        {"Right", "replay viewer: jump 10 s on", false},
+        {"Home", "replay viewer: jump to the start", false},
+        {"End", "replay viewer: jump to the end", false},
+        {"+", "replay viewer: twice the pace (up to 16)", false},
+        {"-", "replay viewer: half the pace (down to 0.25)", false},
     };
     return keys;
 }

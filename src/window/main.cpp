@@ -15,6 +15,7 @@
 #include "window/Options.h"
 #include "window/Screenshot.h"
 #include "window/Viewport.h"
+#include "window/ReplayViewer.h"
 #include "window/WindowReplay.h"
 #include "audio/SoundBank.h"
 #include "text/ScreenNote.h"
@@ -30,6 +31,12 @@ Recorder recorder;       // takes each frame time and input event as it arrives:
 Session session;         // where every input event of the player enters the game
 ReplayPlayer player;     // --replay FILE: plays the recorded frames instead of the clock
 bool replaying = false;  // the player's own mouse and keys do nothing then
+ReplayViewer* viewer = nullptr;  // --replay in the window: the viewer's keys and bar
+
+std::uint32_t glutNow()
+{
+    return static_cast<std::uint32_t>(glutGet(GLUT_ELAPSED_TIME));
+}
 
 void onReshape(int width, int height)
 {
@@ -39,7 +46,7 @@ void onReshape(int width, int height)
 void onDisplay()
 {
     if (replaying) {
-        player.display(static_cast<std::uint32_t>(glutGet(GLUT_ELAPSED_TIME)));
+        viewer->display(glutNow());
         return;
     }
     Game::instance().display();
@@ -68,13 +75,15 @@ void onWindowStatus(int status)
 // the view is drawn in before anything below sees them, and a recording keeps them in
 // those units. Every callback makes one event of what GLUT told it and hands it to the
 // session, which records it and delivers it; what the world made of it (a squeak, a
-// popup) is shown at once. While a recording plays back, the viewer's own input changes
-// nothing.
+// popup) is shown at once. While a recording plays back, the player's own input goes to
+// the viewer (its keys and bar) and changes nothing in the replayed game.
 void input(ReplayEvent::Kind kind, int code, int state, int x, int y)
 {
-    if (replaying)
-        return;
     const Viewport& v = Viewport::instance();
+    if (replaying) {
+        viewer->input(kind, code, state, v.gameX(x), v.gameY(y), glutNow());
+        return;
+    }
     ReplayEvent e;
     e.kind = kind;
     e.code = code;
@@ -182,8 +191,8 @@ int main(int argc, char** argv)
         if (options.headless)
             return player.runHeadless(stdout, stderr);
         settings = player.settings();
-        player.speed = options.speed;
         WindowReplay::attach(player);
+        viewer = new ReplayViewer(player, options.replayPath, options.speed);
         replaying = true;
     }
     glutInit(&argc, argv);
@@ -229,6 +238,10 @@ int main(int argc, char** argv)
         SoundBank::instance().shutdown();
         recorder.close();
         return 1;
+    }
+    if (replaying) {
+        viewer->start();
+        Game::instance().overlay = [] { viewer->draw(); };
     }
 
     glutReshapeFunc(onReshape);

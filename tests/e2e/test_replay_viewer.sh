@@ -1,0 +1,86 @@
+#!/bin/bash
+# The replay viewer in the real window, on a recorded game of the corpus (90 s of a
+# ladder being built):
+# - a "Replay" label in the top right corner, from the first frame;
+# - Space freezes the view (two shots a second apart are one picture) and shows the bar
+#   with its text along the bottom; Space again sets the view moving;
+# - paused, Right then Left gives the picture Left alone gave: the same frame, drawn alike;
+# - Home shows the title screen the recording starts on;
+# - a click at the right end of the bar jumps to the end: the replay prints the same
+#   summary as the headless one; End afterwards shows that same last frame.
+# Usage: test_replay_viewer.sh PATH-TO-QUORBEL BUILD-DIR PATH-TO-WM-CLOSE
+. "$(dirname "$0")/lib.sh"
+readonly RECORDING=$(readlink -f "$(dirname "$0")/../replays/ladder-60hz.qrec")
+e2e_init "$@"
+
+readonly LABEL=150x50+640+0
+readonly BAR=800x50+0+750
+readonly ABOVE_BAR=800x300+0+400
+
+# settled NAME: a frozen view, kept as WORK/NAME.miff; prints the path.
+settled()
+{
+    poll 10 frozen || fail "$1: the view did not stand still: $FROZEN_FACTS"
+    cp "$FROZEN_SHOT" "$WORK/$1.miff"
+    echo "$WORK/$1.miff"
+}
+
+expected=$(headless "$RECORDING") || fail "the recording does not replay headless"
+screen_references
+stage_res "$WORK/viewer"
+game_start "$WORK/viewer" --replay "$RECORDING"
+game_window
+sleep 4
+poll 5 animates || fail "the replay does not play"
+
+# The label: white letters in the corner, where the sky has no sharp edges.
+label_edges=$(edge_fraction "$(shot label)" "$LABEL")
+fcheck "$label_edges > 0.02" || fail "no Replay label in the top right corner: edges $label_edges"
+log "label: edges $label_edges in the corner"
+
+# Space: a still picture with the bar; the bar's track and text make sharp edges.
+key space
+paused=$(settled paused)
+bar_edges=$(edge_fraction "$paused" "$BAR")
+fcheck "$bar_edges > 0.03" || fail "no bar along the bottom while paused: edges $bar_edges"
+log "Space pauses; the bar's edges $bar_edges"
+key space
+poll 5 animates || fail "Space again did not set the view moving"
+log "Space again goes on"
+
+# Paused, Left, then Right and Left again: the frame Left showed, drawn alike.
+key space
+settled paused.again >/dev/null
+key Left
+back=$(settled back)
+key Right
+on=$(settled on)
+key Left
+again=$(settled back.again)
+moved=$(rmse "$back" "$on" "$ABOVE_BAR")
+same=$(rmse "$back" "$again")
+fcheck "$moved > 0.01" || fail "Right did not move the replay on: RMSE $moved"
+fcheck "$same < 0.002" || fail "Right then Left did not come back to the same picture: RMSE $same"
+log "Left, Right, Left: RMSE $moved after Right, $same back"
+
+# Home: the recording's start, the title screen (the label and the bar drawn over it).
+key Home
+home=$(settled home)
+matches "$home" "$TITLE_REF" "$INSTRUCTIONS_REF" || fail "Home does not show the title: $LAST_MATCH"
+log "Home shows the title: $LAST_MATCH"
+
+# A click at the right end of the bar: the end, and the summary of a replay played through.
+xdo mousemove --window "$GAME_WIN" 790 781 click 1
+poll 10 test -s "$WORK/viewer/stdout" || fail "a click at the end of the bar did not reach the end"
+[[ $(cat "$WORK/viewer/stdout") == "$expected" ]] ||
+    fail "the replay ended on '$(cat "$WORK/viewer/stdout")', headless on '$expected'"
+last=$(settled last)
+log "a click in the bar jumps to the end: $expected"
+key Home
+settled home.again >/dev/null
+key End
+end=$(settled end)
+same=$(rmse "$last" "$end" "$ABOVE_BAR")
+fcheck "$same < 0.002" || fail "End did not show the last frame: RMSE $same"
+log "End shows the last frame: RMSE $same"
+game_close
