@@ -15,7 +15,7 @@ e2e_init "$@"
 
 readonly LABEL=150x50+640+0
 readonly BAR=800x50+0+750
-readonly ABOVE_BAR=800x300+0+400
+readonly ABOVE_BAR=800x680+0+60
 
 # settled NAME: a frozen view, kept as WORK/NAME.miff; prints the path.
 settled()
@@ -66,8 +66,11 @@ log "Left, Right, Left: RMSE $moved after Right, $same back"
 # Home: the recording's start, the title screen (the label and the bar drawn over it).
 key Home
 home=$(settled home)
-matches "$home" "$TITLE_REF" "$INSTRUCTIONS_REF" || fail "Home does not show the title: $LAST_MATCH"
-log "Home shows the title: $LAST_MATCH"
+near=$(rmse "$home" "$TITLE_REF" "$ABOVE_BAR")
+far=$(rmse "$home" "$INSTRUCTIONS_REF" "$ABOVE_BAR")
+fcheck "$near < 0.08 && $far > $near * 2" ||
+    fail "Home does not show the title: rmse $near to the title, $far to the instructions"
+log "Home shows the title: rmse $near to the title, $far to the instructions"
 
 # A click at the right end of the bar: the end, and the summary of a replay played through.
 xdo mousemove --window "$GAME_WIN" 790 781 click 1
