@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "app/Camera.h"
+#include "app/Game.h"
 #include "app/GameState.h"
 #include "app/TowerBuilder.h"
+#include "physics/EntityList.h"
 
 namespace {
 
@@ -116,6 +118,16 @@ void Input::onKey(unsigned char key, int /*x*/, int /*y*/)
 
 void Input::onOtherKey(int /*key*/, int /*x*/, int /*y*/)
 {
+}
+
+void Input::onSpecial(int key, int /*x*/, int /*y*/)
+{
+    if (key != homeKey || !Game::instance().homeKey)
+        return;
+    if (gameState == Title || gameState == Instructions || gamePaused)
+        return;
+    // The tower's top is what the height marker points at; the zoom stays.
+    Camera::instance().centreOn(towerMasses.topX, towerMasses.topY);
 }
 
 void Input::reset()

@@ -4,11 +4,12 @@
 
 // Turns GLUT's mouse and keyboard events into game actions: it advances the title and
 // instructions screens, maps the pointer into the world, feeds the building rules, drives
-// the edge scrolling and handles the zoom keys and the pause (p or Escape).
+// the edge scrolling and handles the zoom keys, the pause (p or Escape) and Home.
 class Input {
 public:
     static constexpr int buttonCount = 3;     // left, middle, right
     static constexpr float zoomStep = 0.55273f;  // meters the camera moves per zoom key
+    static constexpr int homeKey = 106;          // GLUT_KEY_HOME
 
     static Input& instance();
 
@@ -16,8 +17,11 @@ public:
     void onMotion(int x, int y);
     void onPassiveMotion(int x, int y);
     void onKey(unsigned char key, int x, int y);
-    // Key releases and special keys: nothing to do.
+    // Key releases and special-key releases: nothing to do.
     void onOtherKey(int key, int x, int y);
+    // A special key pressed (GLUT's code). Only Home does something, in play and unpaused,
+    // in the games that have it: the view comes back over the tower's top, at its zoom.
+    void onSpecial(int key, int x, int y);
     // The pointer left the window (state 0) or came back (1). Edge scrolling stops while it
     // is away; on its return it scrolls as it did at the last motion, until the next one.
     void onEntry(int state);

@@ -13,10 +13,11 @@
 class ReplayFormat {
 public:
     static constexpr char magic[8] = {'Q', 'U', 'O', 'R', 'B', 'E', 'L', '\x1a'};
-    static constexpr std::uint16_t version = 2;           // the format this game writes; it reads 1 and 2
+    static constexpr std::uint16_t version = 3;           // the format this game writes; it reads 1 to 3
     static constexpr std::uint16_t settingsSince = 2;     // the first format whose header holds settings
     static constexpr std::uint16_t entrySince = 2;        // the first format with the pointer's entry record
     static constexpr std::uint16_t reaimSince = 2;        // the first format whose games re-aim a held ball as the view moves
+    static constexpr std::uint16_t homeKeySince = 3;      // the first format whose games have the Home key
     static constexpr std::uint32_t maxVersionText = 64;   // bytes of the game's version string
     static constexpr int maxButton = 31;                  // GLUT numbers X buttons 1..32 from 0
     static constexpr int maxPosition = 32767;             // pointer units either side of the view's corner

@@ -32,8 +32,10 @@ void Session::deliver(const ReplayEvent& e)
     case ReplayEvent::Key:
         input.onKey(static_cast<unsigned char>(e.code), e.x, e.y);
         break;
-    case ReplayEvent::KeyUp:
     case ReplayEvent::Special:
+        input.onSpecial(e.code, e.x, e.y);
+        break;
+    case ReplayEvent::KeyUp:
     case ReplayEvent::SpecialUp:
         input.onOtherKey(e.code, e.x, e.y);
         break;

@@ -139,7 +139,7 @@ TEST_F(ReplayTest, BadFilesGetOneLineNamingTheFileAndStatus2)
         {"empty", "", "the header is cut short"},
         {"wrong magic", "PK\x03\x04 this is a zip file", "not a Quorbel! recording (wrong magic)"},
         {"text", "QUORBEL!\nhello", "wrong magic"},
-        {"newer version", header(3), "format version 3 is newer than this game reads (2)"},
+        {"newer version", header(4), "format version 4 is newer than this game reads (3)"},
         {"settings this game does not know", header(2, gameVersion(), 42, 2), "does not know (0x00000002)"},
         {"settings cut short", header(2).substr(0, header(2).size() - 1), "the header is cut short"},
         {"pointer entry in a version-1 file", header(1) + bytes({0x4a, 1}) + frame16, "unknown record 0x4a"},
@@ -558,7 +558,7 @@ TEST_F(ReplayTest, VersionOneRecordingsAndPointerEntriesReplay)
         std::istringstream in(v2);
         ReplayReader reader(in);
         ASSERT_TRUE(reader.readHeader());
-        EXPECT_EQ(reader.formatVersion, 2);
+        EXPECT_EQ(reader.formatVersion, ReplayFormat::version);
         EXPECT_EQ(reader.settings, ReplayFormat::settingsBits(settings));
         ReplayReader::Frame frame;
         int entries = 0;
@@ -753,6 +753,41 @@ TEST_F(ReplayTest, LeavingTheWindowAndAHeldBallInAMarginReplay)
     EXPECT_FALSE(ReplayFormat::gameSettings(23, 0, 1).reaimHeldBall);
     EXPECT_TRUE(ReplayFormat::gameSettings(23, 0, 2).reaimHeldBall);
     EXPECT_EQ(ReplayFormat::gameSettings(23, 0, 1).seed, 23u);
+}
+
+// Home is an input like any other: recorded and replayed to every digest. A recording of
+// a format before the key replays it as the game then did, as nothing: the same bytes
+// under an older version number part ways where the view came home.
+TEST_F(ReplayTest, HomeIsRecordedAndOnlyFormatThreeGamesComeHome)
+{
+    std::vector<Step> steps = shortGame(8.0);
+    ASSERT_GT(steps.size(), 300u);
+    for (std::size_t i = 200; i < 260; ++i)
+        steps[i].events.clear();
+    steps[200].events = {moveEvent(false, 0, 400)};  // the view scrolls away to the left
+    steps[250].events = {moveEvent(false, 400, 400)};
+    steps[252].events = {{ReplayEvent::Special, Input::homeKey, 0, 400, 400}, {ReplayEvent::SpecialUp, Input::homeKey, 0, 400, 400}};
+    const std::string path = dir + "/home.qrec";
+    const std::uint64_t recorded = recordGame(path, steps, 31);
+    // The view came back over the tower's top and stays there.
+    EXPECT_NEAR(Camera::instance().offsetX, -towerMasses.topX, 1.0);
+    const HeadlessRun run = replayHeadless(path);
+    ASSERT_EQ(run.status, 0) << run.err;
+    char digest[32];
+    std::snprintf(digest, sizeof digest, "digest %016" PRIx64, recorded);
+    EXPECT_NE(run.out.find(digest), std::string::npos) << run.out;
+
+    std::string older = readFile(path);
+    ASSERT_EQ(older[8], static_cast<char>(ReplayFormat::homeKeySince));
+    older[8] = static_cast<char>(ReplayFormat::homeKeySince - 1);
+    const std::string olderPath = dir + "/home-v2.qrec";
+    writeFile(olderPath, older);
+    const HeadlessRun old = replayHeadless(olderPath);
+    EXPECT_EQ(old.status, 1) << old.out << old.err;
+    EXPECT_NE(old.err.find("diverged"), std::string::npos) << old.err;
+
+    EXPECT_FALSE(ReplayFormat::gameSettings(31, 0, 2).homeKey);
+    EXPECT_TRUE(ReplayFormat::gameSettings(31, 0, 3).homeKey);
 }
 
 }  // namespace
