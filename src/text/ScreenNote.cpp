@@ -72,11 +72,16 @@ std::string ScreenNote::shortenPath(const std::string& path, float maxWidth, con
             longestPrefix(folder, [&](std::size_t n) { return width(folder.substr(0, n) + tail) <= maxWidth; });
         return folder.substr(0, kept) + tail;
     }
-    // Not even the name fits: its end says the most (the number and the extension).
-    const std::size_t dropped = name.size() - longestPrefix(name, [&](std::size_t n) {
-                                    return width(ellipsis + name.substr(name.size() - n)) <= maxWidth;
-                                });
-    return ellipsis + name.substr(dropped);
+    // Not even the name fits: the path's start in half the room, then as much of the
+    // name's end (the number and the extension) as the rest holds.
+    const float half = (maxWidth - width(ellipsis)) * 0.5f;
+    const std::string head = path.substr(0, longestPrefix(path, [&](std::size_t n) {
+                                             return width(path.substr(0, n)) <= half;
+                                         }));
+    const std::size_t kept = longestPrefix(name, [&](std::size_t n) {
+        return width(head + ellipsis + name.substr(name.size() - n)) <= maxWidth;
+    });
+    return head + ellipsis + name.substr(name.size() - kept);
 }
 
 std::vector<std::string> ScreenNote::wrap(const std::string& text, float maxWidth, const Measure& width)

@@ -43,7 +43,8 @@ public:
     // reason) goes on the next lines, broken between words, never cut.
     static std::vector<std::string> layout(const std::string& text, float maxWidth, const Measure& width);
     // path, shortened in its middle to fit within maxWidth: the start of its folder,
-    // "...", then "/" and the file's name (or as much of the name's end as fits).
+    // "...", then "/" and the file's name; when the name alone is too wide, the path's
+    // start in half the room, "..." and the end of the name.
     static std::string shortenPath(const std::string& path, float maxWidth, const Measure& width);
     // text broken between words into lines no wider than maxWidth; a word wider than a
     // line is broken where it must.

@@ -29,16 +29,27 @@ toggles_back()
     log "F11 twice, twice over: 0 0 1280 1024 and back to $*"
 }
 
+# to_title NAME OPTION...: a game started with the options, up to its first picture.
+to_title()
+{
+    stage_res "$WORK/$1"
+    game_start "$WORK/$1" "${@:2}"
+    game_window
+    poll 30 eval '! uniform "$(shot first)"' || fail "$1: nothing drawn"
+}
+
 # quits: Ctrl+Q ends the game at once, status 0, nothing on stderr.
 quits()
 {
-    key ctrl+q
+    # The window is gone before the keys are let go: xdotool's releases then find no
+    # window, and say so.
+    xdotool key --window "$GAME_WIN" ctrl+q 2>/dev/null || true
     game_wait_exit 5
     (( GAME_STATUS == 0 )) || fail "Ctrl+Q ended the game with status $GAME_STATUS"
     game_quiet_stderr
 }
 
-game_to_title placed -geometry 500x500+300+50
+to_title placed -geometry 500x500+300+50
 poll 5 placed_at 300 50 500 500 || fail "-geometry 500x500+300+50 put the window at $(window_geometry)"
 toggles_back 300 50 500 500
 click 1
@@ -50,7 +61,7 @@ poll 5 placed_at 0 0 1280 1024 || fail "F11 in play did not cover the screen: $(
 quits
 log "Ctrl+Q in play, fullscreen: status 0"
 
-game_to_title full --fullscreen
+to_title full --fullscreen
 poll 5 placed_at 0 0 1280 1024 || fail "--fullscreen did not cover the screen from its corner: $(window_geometry)"
 key F11
 poll 5 placed_at 100 100 800 800 || fail "F11 after --fullscreen did not bring the window to 100,100: $(window_geometry)"

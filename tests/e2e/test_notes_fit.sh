@@ -14,20 +14,26 @@ blocked=$WORK/home/a-long-folder-that-is-a-file-$(printf 'y%.0s' {1..80})
 mkdir -p "$WORK/home/.config" "$WORK/home/short" "$long"
 touch "$blocked"
 
-# note_box BEFORE AFTER: "X Y W H" of the pixels that differ between the two pictures.
+# note_box BEFORE AFTER: "X Y W H" of the pixels that differ between the two pictures,
+# or nothing when none does.
 note_box()
 {
-    convert "$1" "$2" -compose difference -composite -colorspace gray -threshold 8% \
-        -format '%@' info: | tr 'x+' '  '
+    local diff=$WORK/note-diff.miff
+    convert "$1" "$2" -compose difference -composite -colorspace gray -threshold 8% "$diff"
+    fcheck "$(convert "$diff" -format '%[fx:mean]' info:) > 0" || return 0
+    local box
+    box=$(convert "$diff" -format '%@' info:)
+    [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "no bounding box in '$box'"
+    echo "${BASH_REMATCH[3]} ${BASH_REMATCH[4]} ${BASH_REMATCH[1]} ${BASH_REMATCH[2]}"
 }
 
 # shows_note: the window shows a note that the picture BEFORE lacks. Sets BOX.
 shows_note()
 {
-    local after
+    local after w=0
     after=$(shot after)
     BOX=$(note_box "$BEFORE" "$after")
-    local w
+    [[ -n $BOX ]] || return 1
     read -r _ _ w _ <<<"$BOX"
     (( w > 20 ))
 }

@@ -53,8 +53,9 @@ TEST(ScreenNoteLayout, NotesFitTheirWidthWhole)
          {"Game not saved: /x/y:", "cannot make the folder:", "No space left on device"}},
         // No path: broken between words.
         {"A replay is a saved game already", 200.0f, {"A replay is a saved", "game already"}},
-        // A path from the home folder, its name longer than the room: the name's end stays.
-        {"Game saved: ~/" + std::string(60, 'n') + ".qrec", 300.0f, {"Game saved:", "..." + std::string(22, 'n') + ".qrec"}},
+        // A name longer than the room: the path's start and the name's end stay.
+        {"Game saved: ~/" + std::string(60, 'n') + ".qrec", 300.0f,
+         {"Game saved:", "~/" + std::string(11, 'n') + "..." + std::string(9, 'n') + ".qrec"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
