@@ -459,6 +459,34 @@ game_to_title()
     poll 30 shows "$TITLE_REF" "$INSTRUCTIONS_REF" || fail "$1: no title screen: $LAST_MATCH"
 }
 
+# game_to_play NAME [OPTION...]: as game_to_title, then two clicks into play, which moves.
+game_to_play()
+{
+    game_to_title "$@"
+    click 1
+    click 1
+    poll 5 animates || fail "$1: play does not start after the second click"
+}
+
+# replays_alike RECORDING RECORDED-MS SPEED: the recording of a game that ran RECORDED-MS
+# replays headless to every digest without a word on stderr (its summary in HEADLESS),
+# and in the window at SPEED (a whole number) times its pace ends on the same line. The
+# window replay is left on its last frame.
+replays_alike()
+{
+    HEADLESS=$(headless "$1" 2>"$WORK/headless.err") ||
+        fail "$(basename "$1") does not replay headless: $(cat "$WORK/headless.err")"
+    [[ ! -s $WORK/headless.err ]] || fail "headless replay said: $(cat "$WORK/headless.err")"
+    log "headless: $HEADLESS"
+    stage_res "$WORK/replay"
+    game_start "$WORK/replay" --replay "$1" --speed "$3"
+    game_window
+    poll $(( $2 / ($3 * 1000) + 30 )) test -s "$WORK/replay/stdout" || fail "the window replay did not reach its end"
+    [[ $(cat "$WORK/replay/stdout") == "$HEADLESS" ]] ||
+        fail "the window replay ended on '$(cat "$WORK/replay/stdout")', headless on '$HEADLESS'"
+    log "the window replay ended on the same line"
+}
+
 # matches PICTURE REFERENCE OTHER: PICTURE matches REFERENCE closely and OTHER clearly less.
 matches()
 {

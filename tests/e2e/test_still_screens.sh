@@ -2,8 +2,8 @@
 # A screen that cannot change until the player acts costs nothing: on the title, the
 # instructions, a paused game and the last frame of a finished replay the game shows no
 # frame for a second without input, and the first input brings one. The frames are
-# counted (the game's buffer swaps), not timed. A recording made across the waits
-# replays to every digest, headless and in the window.
+# counted (the game's buffer swaps), not timed. The waits are in no recorded frame, and a
+# recording made across them replays to every digest, headless and in the window.
 # Usage: test_still_screens.sh PATH-TO-QUORBEL BUILD-DIR PATH-TO-WM-CLOSE
 . "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -73,18 +73,14 @@ sleep 1
 game_close
 recorded_ms=$(( $(now_ms) - GAME_START_MS ))
 
-headless=$(headless "$recording" 2>"$WORK/headless.err") ||
-    fail "the recording made across the waits does not replay: $(cat "$WORK/headless.err")"
-log "headless: $headless"
-
-# The window replay ends on the same line, then stays on its last frame without drawing;
-# F2 there puts up a note (a frame) and takes it down when it is due (one more).
-stage_res "$WORK/replay"
-game_start "$WORK/replay" --replay "$recording" --speed 4
-game_window
-poll $(( recorded_ms / 4000 + 30 )) test -s "$WORK/replay/stdout" || fail "the window replay did not reach its end"
-[[ $(cat "$WORK/replay/stdout") == "$headless" ]] ||
-    fail "the window replay ended on '$(cat "$WORK/replay/stdout")', headless on '$headless'"
+# The waits are in no frame: the game time falls short of the time the game ran by at
+# least the seconds spent checking that the still screens stayed still. The window replay
+# ends on the same line, then stays on its last frame without drawing; F2 there puts up a
+# note (a frame) and takes it down when it is due (one more).
+replays_alike "$recording" "$recorded_ms" 4
+[[ $HEADLESS =~ ,\ ([0-9.]+)\ s\ of\ game\ time ]] || fail "no game time in '$HEADLESS'"
+fcheck "${BASH_REMATCH[1]} * 1000 < $recorded_ms - 6000" ||
+    fail "the recording holds ${BASH_REMATCH[1]} s of game time for a game of $recorded_ms ms: the waits were handed to the world"
 poll 10 still || fail "finished replay: frames go on: $STILL_FACTS"
 log "finished replay: $STILL_FACTS"
 before=$(frames_shown)
