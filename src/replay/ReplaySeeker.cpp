@@ -133,7 +133,7 @@ void ReplaySeeker::seekNow(std::uint64_t ms)
 
 bool ReplaySeeker::lookAhead(double budgetMs)
 {
-    if (lookedAtAll || kept.empty())
+    if (lookedAll || kept.empty())
         return false;
     Copy shown;
     shown.world.take();
@@ -148,10 +148,10 @@ bool ReplaySeeker::lookAhead(double budgetMs)
     const double deadline = player.wallClockMs() + budgetMs;
     while (player.wallClockMs() < deadline && player.playQuietly(true)) {
     }
-    lookedAtAll = !player.hasNext() || player.hasDiverged();
+    lookedAll = !player.hasNext() || player.hasDiverged();
     ahead.world.take();
     ahead.at = player.position();
     lookedFar = true;
     putBack(shown);
-    return !lookedAtAll;
+    return !lookedAll;
 }

@@ -56,6 +56,8 @@ public:
     // keeping copies there, and puts the world shown back. False once the whole recording
     // has been looked at.
     bool lookAhead(double budgetMs);
+    // The look ahead has reached the end of the recording (or where it parts from it).
+    bool lookedAtAll() const { return lookedAll; }
 
     std::size_t copies() const { return kept.size(); }
     std::size_t memory() const;
@@ -88,7 +90,7 @@ private:
     std::size_t bytes = 0;          // what the kept copies hold
     bool aiming = false;
     std::uint64_t aim = 0;
-    bool lookedAtAll = false;       // the look ahead reached the end
+    bool lookedAll = false;         // the look ahead reached the end
     Copy ahead;                     // where the look ahead stopped last
     bool lookedFar = false;         // ahead holds a world
 };

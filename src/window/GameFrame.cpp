@@ -132,7 +132,7 @@ void Game::drawFrame(bool advancing)
     Screenshot::takeIfAsked();
     if (overlay)
         overlay();
-    ScreenNote::instance().draw();
+    ScreenNote::instance().draw(Viewport::instance().getSquare().side);
 
     glutSwapBuffers();
     glPopMatrix();

@@ -27,7 +27,8 @@ void rectangle(float left, float bottom, float right, float top)
     glEnd();
 }
 
-// Text with a dark shadow, readable on the sky and the clouds, at pen (x, y) of the view.
+// Text with a dark shadow, readable on the sky and the clouds, at pen (x, y) of the view;
+// the scale sizes the glyphs, not the pen's place.
 void shadowed(float x, float y, float scale, float opacity, const char* text)
 {
     glPushMatrix();
@@ -35,9 +36,9 @@ void shadowed(float x, float y, float scale, float opacity, const char* text)
     glScalef(scale, scale, scale);
     Font& font = Font::instance();
     glColor4f(0.0f, 0.0f, 0.0f, 0.7f * opacity);
-    font.printScreen(x / scale + 3.0f, y / scale - 3.0f, "%s", text);
+    font.printScreen(x + 2.0f, y - 2.0f, "%s", text);
     glColor4f(1.0f, 1.0f, 1.0f, opacity);
-    font.printScreen(x / scale, y / scale, "%s", text);
+    font.printScreen(x, y, "%s", text);
     glPopMatrix();
 }
 
@@ -68,6 +69,13 @@ void ReplayViewer::display(std::uint32_t now)
     player.speed = paused ? 0.0 : speed;
     player.display(now);
     seeker.lookAhead(lookAheadSliceMs);
+}
+
+bool ReplayViewer::still(std::uint32_t now) const
+{
+    if (seeker.seeking() || !seeker.lookedAtAll())
+        return false;
+    return (paused || player.finished) && (paused || barOpacity(now) <= 0.0f);
 }
 
 void ReplayViewer::settle()

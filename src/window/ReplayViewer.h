@@ -40,6 +40,9 @@ public:
     // What the player's mouse and keys did, in the game's units: the viewer's keys and
     // the bar answer; nothing reaches the replayed game.
     void input(ReplayEvent::Kind kind, int code, int state, int x, int y, std::uint32_t now);
+    // Nothing on the screen changes before the next input: no frame is due (paused, or
+    // the replay at its end), no jump and no look ahead under way, the bar shown or gone.
+    bool still(std::uint32_t now) const;
     // A key of the viewer; false for any other.
     bool key(unsigned char key, std::uint32_t now);
     bool special(int key, std::uint32_t now);

@@ -31,8 +31,9 @@ std::string section(const std::string& text, const std::string& from, const std:
     return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-// A key's name as a pattern that matches the name itself: "+" is a key, not a repeat.
-std::string literal(const std::string& name)
+// A key's name as a regular expression that matches the name itself: "Ctrl+Q" and "+"
+// hold a '+', which is a key there, not a repeat.
+std::string pattern(const std::string& name)
 {
     static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
     return std::regex_replace(name, special, R"(\$&)");
@@ -40,7 +41,7 @@ std::string literal(const std::string& name)
 
 bool hasWord(const std::string& text, const std::string& word)
 {
-    return std::regex_search(text, std::regex("(^|[^A-Za-z0-9_-])" + literal(word) + "($|[^A-Za-z0-9_-])"));
+    return std::regex_search(text, std::regex("(^|[^A-Za-z0-9_-])" + pattern(word) + "($|[^A-Za-z0-9_-])"));
 }
 
 TEST(KeyTableTest, EveryKeyIsDescribedInTheReadmeTheManualPageAndTheHelp)
@@ -52,7 +53,7 @@ TEST(KeyTableTest, EveryKeyIsDescribedInTheReadmeTheManualPageAndTheHelp)
         const std::string name = key.name;
         EXPECT_NE(readme.find("`" + name + "`"), std::string::npos) << name << " is not in the README's controls";
         // A key is a term of the manual's list: ".B F11" or ".BR p \", \" Escape".
-        EXPECT_TRUE(std::regex_search(manual, std::regex("\n\\.BR?([^\n]*)?[ \"]" + literal(name) + "($|[ \"\n])")))
+        EXPECT_TRUE(std::regex_search(manual, std::regex("\n\\.BR?([^\n]*)?[ \"]" + pattern(name) + "($|[ \"\n])")))
             << name << " is not a term of the manual page's CONTROLS";
         EXPECT_TRUE(hasWord(help, name)) << name << " is not in --help";
     }
