@@ -7,7 +7,9 @@
 # - paused, Right then Left gives the picture Left alone gave: the same frame, drawn alike;
 # - Home shows the title screen the recording starts on;
 # - a click at the right end of the bar jumps to the end: the replay prints the same
-#   summary as the headless one; End afterwards shows that same last frame.
+#   summary as the headless one; End afterwards shows that same last frame;
+# - a copy of the recording with another seed parts from it at its first digest: the view
+#   stops there with a line saying so, stderr names the frame, and the game ends with 1.
 # Usage: test_replay_viewer.sh PATH-TO-QUORBEL BUILD-DIR PATH-TO-WM-CLOSE
 . "$(dirname "$0")/lib.sh"
 readonly RECORDING=$(readlink -f "$(dirname "$0")/../replays/ladder-60hz.qrec")
@@ -87,3 +89,25 @@ same=$(rmse "$last" "$end" "$ABOVE_BAR")
 fcheck "$same < 0.002" || fail "End did not show the last frame: RMSE $same"
 log "End shows the last frame: RMSE $same"
 game_close
+
+# Another seed: the replay parts at its first digest and stops there.
+parted=$WORK/parted.qrec
+cp "$RECORDING" "$parted"
+chmod u+w "$parted"
+python3 - "$parted" <<'PY'
+import sys
+data = bytearray(open(sys.argv[1], "rb").read())
+data[19] ^= 1  # the seed's low byte, after the magic, the format, the version's length and "1.0.0"
+open(sys.argv[1], "wb").write(data)
+PY
+stage_res "$WORK/parted"
+game_start "$WORK/parted" --replay "$parted"
+game_window
+poll 20 grep -q "replay diverged at frame" "$WORK/parted/stderr" || fail "no word of the divergence on stderr"
+stopped=$(settled stopped)
+note_edges=$(edge_fraction "$stopped" 600x40+10+80)
+fcheck "$note_edges > 0.02" || fail "no line about the divergence on the view: edges $note_edges"
+log "a divergence stops the view with a line on it (edges $note_edges): $(head -n 1 "$WORK/parted/stderr")"
+"$WM_CLOSE" "$GAME_WIN" || fail "could not send WM_DELETE_WINDOW to $GAME_WIN"
+game_wait_exit 5
+(( GAME_STATUS == 1 )) || fail "a diverged replay ended with status $GAME_STATUS"
