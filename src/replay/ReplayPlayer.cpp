@@ -124,7 +124,7 @@ void ReplayPlayer::display(std::uint32_t now)
 
 int ReplayPlayer::status() const
 {
-    if (divergedAt)
+    if (divergedAt || partingTold)
         return diverged;
     return bad ? unusable : matched;
 }
@@ -296,8 +296,9 @@ void ReplayPlayer::report(const std::string& what) const
     std::fprintf(errors, "quorbel: %s: %s\n", path.c_str(), what.c_str());
 }
 
-void ReplayPlayer::reportDivergence() const
+void ReplayPlayer::reportDivergence()
 {
+    partingTold = partingTold || !silent;
     char text[160];
     std::snprintf(text, sizeof text, "replay diverged at frame %ld (game time %.3f s)", frames, gameMs / 1000.0);
     report(text);

@@ -123,7 +123,7 @@ private:
     // Delivers the frame's events, runs it (drawn or only stepped), checks its digest.
     void play(const ReplayReader::Frame& frame, bool draw);
     void report(const std::string& what) const;
-    void reportDivergence() const;
+    void reportDivergence();
     // The time the window waits for a recorded frame: its own, up to the frame cap.
     static double pace(std::uint32_t ms);
 
@@ -148,4 +148,5 @@ private:
     bool begun = false;            // the first frame has been read
     bool quiet = false;            // frames play headless (a seek)
     bool silent = false;           // and say nothing (a look ahead)
+    bool partingTold = false;      // a divergence was reported: the status stays 1 after a jump back
 };

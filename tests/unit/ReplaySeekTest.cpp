@@ -275,6 +275,7 @@ TEST_F(ReplaySeekTest, AReplayThatDivergesStopsWhereItParted)
     EXPECT_FALSE(replay.player.playQuietly());
     replay.seeker.seekNow(500);
     EXPECT_FALSE(replay.player.hasDiverged());
+    EXPECT_EQ(replay.player.status(), ReplayPlayer::diverged) << "a jump back does not undo the verdict";
     replay.seeker.seekNow(8000);
     EXPECT_EQ(replay.player.frames, parted);
 }
