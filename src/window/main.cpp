@@ -11,6 +11,7 @@
 #include "window/DesktopWindow.h"
 #include "app/Game.h"
 #include "window/GameSave.h"
+#include "window/LeakCheck.h"
 #include "app/Input.h"
 #include "window/Options.h"
 #include "window/Screenshot.h"
@@ -216,6 +217,7 @@ int main(int argc, char** argv)
     Viewport::instance().setWantedSide(side);
     glutInitWindowSize(side, side);
     glutCreateWindow("Quorbel!");
+    LeakCheck::keepDriverNamed();
     desktop.nameWindow();
     const WindowFit::Position corner = desktop.position(side, options);
     glutPositionWindow(corner.x, corner.y);
