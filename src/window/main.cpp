@@ -12,6 +12,7 @@
 #include "app/Game.h"
 #include "window/GameSave.h"
 #include "app/GameState.h"
+#include "window/LeakCheck.h"
 #include "app/Input.h"
 #include "window/Options.h"
 #include "window/Screenshot.h"
@@ -288,6 +289,7 @@ int main(int argc, char** argv)
     Viewport::instance().setWantedSide(side);
     glutInitWindowSize(side, side);
     gameWindow = glutCreateWindow("Quorbel!");
+    LeakCheck::keepDriverNamed();
     desktop.nameWindow();
     const WindowFit::Position corner = desktop.position(side, options);
     glutPositionWindow(corner.x, corner.y);
