@@ -53,6 +53,7 @@ void Game::start(const GameSettings& settings)
     steady = settings.steady;
     seedRandom(settings.seed);
     reaimHeldBall = settings.reaimHeldBall;
+    pauseKeys = settings.pauseKeys;
     addStartupMasses();
     addStartupSprings();
     MassDude::masses = &towerMasses;

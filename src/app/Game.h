@@ -90,6 +90,7 @@ public:
     std::int64_t owed = 0;       // steady: measured time not yet stepped, 1/owedPerSecond s
     int stepsTaken = 0;          // steady: the fixed steps the last frame took
     bool reaimHeldBall = true;   // a held ball follows the view's moves (GameSettings), as started
+    bool pauseKeys = true;       // p and Escape pause play (GameSettings), as started
 
 private:
     Game();

@@ -11,4 +11,7 @@ struct GameSettings {
     // A held ball is re-aimed at the resting pointer whenever the view scrolls or zooms
     // under it. Games recorded in format 1 were played without, and replay so.
     bool reaimHeldBall = true;
+    // p and Escape pause play. Games recorded in format 1 were played before the pause
+    // existed, when those keys did nothing, and replay so.
+    bool pauseKeys = true;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/Camera.h"
+#include "app/Game.h"
 #include "app/GameState.h"
 #include "app/TowerBuilder.h"
 
@@ -103,7 +104,9 @@ void Input::onKey(unsigned char key, int /*x*/, int /*y*/)
     if (gameState == Title || gameState == Instructions)
         return;
     if (key == 'p' || key == escapeKey) {
-        gamePaused = !gamePaused;
+        // A game of a recording made before the pause existed plays on, as it did then.
+        if (Game::instance().pauseKeys)
+            gamePaused = !gamePaused;
         return;
     }
     if (gamePaused)

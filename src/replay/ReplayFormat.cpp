@@ -129,5 +129,7 @@ GameSettings ReplayFormat::gameSettings(std::uint32_t seed, std::uint32_t bits, 
     settings.steady = (bits & steadySteps) != 0;
     // The games of format 1 were played with a held ball left behind by a moving view.
     settings.reaimHeldBall = formatVersion >= reaimSince;
+    // ... and before the pause, when p and Escape did nothing.
+    settings.pauseKeys = formatVersion >= pauseSince;
     return settings;
 }

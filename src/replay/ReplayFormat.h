@@ -17,6 +17,7 @@ public:
     static constexpr std::uint16_t settingsSince = 2;     // the first format whose header holds settings
     static constexpr std::uint16_t entrySince = 2;        // the first format with the pointer's entry record
     static constexpr std::uint16_t reaimSince = 2;        // the first format whose games re-aim a held ball as the view moves
+    static constexpr std::uint16_t pauseSince = 2;        // the first format whose games pause on p and Escape
     static constexpr std::uint32_t maxVersionText = 64;   // bytes of the game's version string
     static constexpr int maxButton = 31;                  // GLUT numbers X buttons 1..32 from 0
     static constexpr int maxPosition = 32767;             // pointer units either side of the view's corner

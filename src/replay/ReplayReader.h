@@ -24,7 +24,8 @@ public:
 
     enum Result {
         GotFrame,  // frame is filled in
-        End,       // the recording ended as the game closed; endDigest holds the final world's digest
+        End,       // the recording ended as the game closed: frame.events holds what came after the
+                   // last frame, endDigest the digest of the world they left
         CutShort,  // the stream stopped before its end record (the game was killed or the file cut)
         Bad,       // error() says what is wrong
     };
@@ -59,8 +60,9 @@ private:
     bool event(int tag, Frame& frame, Result& stop);
     static bool stopWith(Result& stop, Result why);
     Result frameTime(int tag, Frame& frame);
-    // Whether a frame of frame.ms asks no more of the game than a player can; fails if not.
-    Result checkLimits(std::uint64_t at, const Frame& frame);
+    // Whether the events before a frame of ms (or before the end) ask no more of the game
+    // than a player can; fails naming what they come before if not.
+    Result checkLimits(std::uint64_t at, std::size_t events, std::uint32_t ms, const std::string& before);
     Result fail(const std::string& what);
     bool refuse(const std::string& what);
     Result failAt(std::uint64_t offset, const std::string& what);
