@@ -16,7 +16,7 @@
 //                  presses, then frames of 0 and 1 ms, each refreshing every spring of the pile
 //   held_frame     a pile of a tenth of the file's bytes in presses, then one frame of 16 s
 //                  holding 65534 moves of a held ball, each looking at every mass and spring
-//   real_hour      an hour of the soak test's scripted play, and corpus_NAME each recording
+//   real_hours/H   H hours of the soak test's scripted play, and corpus_NAME each recording
 //                  of tests/replays: what real games ask of the meter
 // Each benchmark prints the file's size, the replay's exit status, its processor time per
 // byte (us_per_byte), the work the meter counted per byte (work_per_byte: the most any
@@ -172,13 +172,15 @@ void BM_HeldFrame(benchmark::State& state)
     replayAndReport(state, pileFile("held_frame", {static_cast<int>(bytes / 25), 0, 65534}));
 }
 
-// An hour of the soak test's scripted player, as bench_replay records it.
-void BM_RealHour(benchmark::State& state)
+// Hours of the soak test's scripted player, as bench_replay records one.
+void BM_RealPlay(benchmark::State& state)
 {
-    static std::string path;
+    static std::map<long, std::string> made;
+    const long hours = static_cast<long>(state.range(0));
+    std::string& path = made[hours];
     if (path.empty()) {
         path = tempPath();
-        scripted::recordPlay(path, 20240607, 7654321, 3600.0);
+        scripted::recordPlay(path, 20240607, 7654321, 3600.0 * static_cast<double>(hours));
     }
     replayAndReport(state, path);
 }
@@ -206,7 +208,7 @@ const int registered = [] {
         ->Range(128 << 10, 512 << 10)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
-    benchmark::RegisterBenchmark("real_hour", BM_RealHour)->Unit(benchmark::kMillisecond)->Iterations(1);
+    benchmark::RegisterBenchmark("real_hours", BM_RealPlay)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
     for (const char* name : {"ladder-60hz", "struts-unsynced", "stalls-zoom"}) {
         benchmark::RegisterBenchmark((std::string("corpus_") + name).c_str(), BM_Corpus,
                                      std::string(QUORBEL_CORPUS "/") + name + ".qrec")

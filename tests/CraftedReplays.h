@@ -151,12 +151,13 @@ inline std::uint64_t craft(const std::string& path, const Recipe& recipe, std::u
 // [p, 8 balls attached, a frame of 9 ms (one step: the swarm fills up again), p, a paused
 // frame of 400 ms (no step; it gives back the 8 presses)], then either a tail of frames
 // of 0 ms (1 ms after every thousand), each of which refreshes every spring of the pile,
-// or one frame with a ball held and moved as often as the longest frame allows, each move
+// or frames with a ball held and moved as often as the longest frame allows, each move
 // looking at every mass and spring.
 struct PileRecipe {
     int presses = 200;             // balls attached in the pile, 8 a batch
     std::uint64_t tailBytes = 0;   // bytes of the frames of 0 and 1 ms after it
-    int heldMoves = 0;             // moves of a held ball before one last frame (up to 65534)
+    int heldMoves = 0;             // moves of a held ball before each last frame (up to 65534) ...
+    int heldFrames = 1;            // ... in this many frames
 };
 
 inline std::uint64_t craftPile(const std::string& path, const PileRecipe& recipe, std::uint32_t seed = 7)
@@ -198,10 +199,12 @@ inline std::uint64_t craftPile(const std::string& path, const PileRecipe& recipe
             send(recorder, mouseEvent(0, 0, from.x, from.y));
             const Mass* top = towerMasses.elements.back();
             const testplay::Pixel to = testplay::toPixel(top->x + 0.5, top->y);
-            for (int i = 0; i < recipe.heldMoves; ++i)
-                send(recorder, moveEvent(true, to.x + i % 2, to.y - i % 3));
-            const auto events = static_cast<std::uint32_t>(recipe.heldMoves + 2);
-            frame(recorder, events <= 64 ? 16 : (events - 64 + 3) / 4);
+            for (int n = 0; n < recipe.heldFrames; ++n) {
+                for (int i = 0; i < recipe.heldMoves; ++i)
+                    send(recorder, moveEvent(true, to.x + i % 2, to.y - i % 3));
+                const auto events = static_cast<std::uint32_t>(recipe.heldMoves + 2);
+                frame(recorder, events <= 64 ? 16 : (events - 64 + 3) / 4);
+            }
         }
     }
     recorder.close();
