@@ -209,7 +209,7 @@ const int registered = [] {
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
     benchmark::RegisterBenchmark("real_hours", BM_RealPlay)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
-    for (const char* name : {"ladder-60hz", "struts-unsynced", "stalls-zoom"}) {
+    for (const char* name : {"ladder-60hz", "struts-unsynced", "stalls-zoom", "pause-keys-format1"}) {
         benchmark::RegisterBenchmark((std::string("corpus_") + name).c_str(), BM_Corpus,
                                      std::string(QUORBEL_CORPUS "/") + name + ".qrec")
             ->Unit(benchmark::kMillisecond)
