@@ -161,9 +161,9 @@ void BM_CraftedReplay(benchmark::State& state, const Family& family)
 
 void BM_SteadyPile(benchmark::State& state)
 {
-    // A pile of a tenth of the bytes, in batches of about 200 bytes for 8 presses.
+    // A pile of a quarter of the bytes, in batches of about 200 bytes for 8 presses.
     const auto bytes = static_cast<std::uint64_t>(state.range(0));
-    replayAndReport(state, pileFile("steady_pile", {static_cast<int>(bytes / 250), bytes * 9 / 10, 0}));
+    replayAndReport(state, pileFile("steady_pile", {static_cast<int>(bytes / 100), bytes * 3 / 4, 0}));
 }
 
 void BM_HeldFrame(benchmark::State& state)

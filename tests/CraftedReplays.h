@@ -152,12 +152,13 @@ inline std::uint64_t craft(const std::string& path, const Recipe& recipe, std::u
 // frame of 400 ms (no step; it gives back the 8 presses)], then either a tail of frames
 // of 0 ms (1 ms after every thousand), each of which refreshes every spring of the pile,
 // or frames with a ball held and moved as often as the longest frame allows, each move
-// looking at every mass and spring.
+// looking at every mass and spring, and such moves after the last frame too.
 struct PileRecipe {
     int presses = 200;             // balls attached in the pile, 8 a batch
     std::uint64_t tailBytes = 0;   // bytes of the frames of 0 and 1 ms after it
     int heldMoves = 0;             // moves of a held ball before each last frame (up to 65534) ...
     int heldFrames = 1;            // ... in this many frames
+    int closingMoves = 0;          // and after the last frame, before the game closes
 };
 
 inline std::uint64_t craftPile(const std::string& path, const PileRecipe& recipe, std::uint32_t seed = 7)
@@ -190,8 +191,17 @@ inline std::uint64_t craftPile(const std::string& path, const PileRecipe& recipe
     send(recorder, keyEvent('p', 400, 400));
     frame(recorder, 16);
     const std::uint64_t tailEnd = sentBytes() + recipe.tailBytes;
-    for (long n = 1; sentBytes() < tailEnd; ++n)
-        frame(recorder, n % 1001 == 0 ? 1 : 0);
+    // A frame of 0 ms in a steady game takes no step and only refreshes the springs from
+    // masses that did not move, which changes nothing: the recording takes it without the
+    // work (the replay does it all the same).
+    for (long n = 1; sentBytes() < tailEnd; ++n) {
+        if (n % 1001 == 0) {
+            frame(recorder, 1);
+        } else {
+            recorder.frame(0);
+            sentBytes() += 1;
+        }
+    }
     if (recipe.heldMoves > 0) {
         if (const MassDude* ball = ballInView()) {
             const testplay::Pixel from = testplay::toPixel(ball->x, ball->y);
@@ -205,6 +215,8 @@ inline std::uint64_t craftPile(const std::string& path, const PileRecipe& recipe
                 const auto events = static_cast<std::uint32_t>(recipe.heldMoves + 2);
                 frame(recorder, events <= 64 ? 16 : (events - 64 + 3) / 4);
             }
+            for (int i = 0; i < recipe.closingMoves; ++i)
+                send(recorder, moveEvent(true, to.x - i % 2, to.y + i % 3));
         }
     }
     recorder.close();

@@ -44,11 +44,8 @@ void ReplayPlayer::start()
 {
     workStart = WorkMeter::done();
     havePending = load();
-    finished = !havePending;
-    // A game closed before its first frame: its end digest is the start's.
-    if (!havePending && ended)
-        checkEnd();
-    reportLater();
+    // A game closed before its first frame: what came before its end, then its digest.
+    ending = !havePending;
 }
 
 int ReplayPlayer::runHeadless(std::FILE* out, std::FILE* err)
@@ -62,8 +59,10 @@ int ReplayPlayer::runHeadless(std::FILE* out, std::FILE* err)
     while (havePending && !divergedAt && !bad) {
         take();
         if (deliver(nullptr))
-            play(false);
+            play(false, nullptr);
     }
+    if (ending && !finished)
+        end(nullptr);
     if (divergedAt)
         return diverged;
     if (bad)
@@ -96,6 +95,10 @@ void ReplayPlayer::display(std::uint32_t now)
     bool drawn = false;
     bool stepped = false;  // a frame was played and not drawn since the last one drawn
     while (true) {
+        if (ending && !finished) {
+            end(&deadline);
+            break;
+        }
         if (!inFrame) {
             if (!havePending || pacedMs + pace(pending.ms) > replayClock)
                 break;
@@ -120,7 +123,7 @@ void ReplayPlayer::display(std::uint32_t now)
         // Only the last frame that is due is drawn; a fast pace steps the others.
         const bool last = !havePending || pacedMs + pace(current.ms) + pace(pending.ms) > replayClock;
         pacedMs += pace(current.ms);
-        play(last);
+        play(last, &deadline);
         drawn = drawn || last;
         stepped = !last;
     }
@@ -190,7 +193,7 @@ bool ReplayPlayer::deliver(const double* deadline)
     return true;
 }
 
-void ReplayPlayer::play(bool draw)
+void ReplayPlayer::play(bool draw, const double* deadline)
 {
     inFrame = false;
     // The same double the game's clock made of the whole milliseconds.
@@ -201,7 +204,6 @@ void ReplayPlayer::play(bool draw)
         Game::instance().step(frameTime);
     ++frames;
     gameMs += current.ms;
-    finished = !havePending;
     if (!withinWork())
         return;
 
@@ -209,11 +211,28 @@ void ReplayPlayer::play(bool draw)
         divergedAt = true;
         reportDivergence();
     }
-    if (finished && ended)
+    if (!havePending) {
+        ending = true;
+        end(deadline);
+    }
+}
+
+void ReplayPlayer::end(const double* deadline)
+{
+    // A key or a click after the last frame, before the game closed: the recorder took the
+    // end's digest of the world they changed.
+    while (ended && !divergedAt && closingDelivered < closing.size()) {
+        Session::deliver(closing[closingDelivered++]);
+        if (!withinWork())
+            return;
+        if (deadline && closingDelivered < closing.size() && wallClockMs() >= *deadline)
+            return;
+    }
+    if (ended)
         checkEnd();
-    // What was found after this frame is told after what this frame showed.
-    if (finished)
-        reportLater();
+    finished = true;
+    // What was found after the last frame is told after what that frame showed.
+    reportLater();
 }
 
 std::uint64_t ReplayPlayer::work() const
@@ -245,14 +264,6 @@ bool ReplayPlayer::withinWork()
 
 void ReplayPlayer::checkEnd()
 {
-    // A key or a click after the last frame, before the game closed: the recorder took the
-    // end's digest of the world they changed.
-    for (const ReplayEvent& e : closing) {
-        Session::deliver(e);
-        if (!withinWork())
-            return;
-    }
-    closing.clear();
     if (divergedAt || WorldDigest::compute() == reader->endDigest)
         return;
     divergedAt = true;

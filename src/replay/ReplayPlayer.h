@@ -78,7 +78,7 @@ public:
     std::uint64_t work() const;
     long frames = 0;            // frames played
     std::uint64_t gameMs = 0;   // their total recorded time, milliseconds
-    bool finished = false;      // the last frame has been played
+    bool finished = false;      // the last frame has been played, and what followed it
     std::uint64_t peakWorkPerByte = 0;  // the most work per byte of file read that a frame reached
     long splitFrames = 0;       // window: frames whose events were delivered over more than one display
 
@@ -98,10 +98,13 @@ private:
     // least one is delivered). True once every event is delivered.
     bool deliver(const double* deadline);
     // Runs the frame being played, its events all delivered (drawn or only stepped), and
-    // checks its digest; after the last, the events before the end record and the end.
-    void play(bool draw);
-    // The events recorded after the last frame delivered, then the world against the end
-    // record's digest.
+    // checks its digest; after the last, goes on to the end.
+    void play(bool draw, const double* deadline);
+    // After the last frame: delivers the events before the end record (with a deadline,
+    // stopping once the clock passes it, to go on at the next call), checks the end's
+    // digest, tells what load found after the last frame and marks the replay finished.
+    void end(const double* deadline);
+    // The world as the end record found it against the record's digest.
     void checkEnd();
     // Says what load found, once.
     void reportLater();
@@ -119,6 +122,8 @@ private:
     std::size_t delivered = 0;     // its events delivered so far
     bool inFrame = false;          // its events are being delivered; the frame has not run
     std::vector<ReplayEvent> closing;  // the events after the last frame, before the end record
+    std::size_t closingDelivered = 0;  // of them, delivered so far
+    bool ending = false;           // the last frame has been played (or there was none)
     bool ended = false;            // the file's end record was read
     bool bad = false;              // the file holds something wrong past its header
     bool divergedAt = false;       // a digest did not match

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/Game.h"
 #include "replay/ReplayFormat.h"
 
 namespace {
@@ -162,11 +161,9 @@ ReplayReader::Result ReplayReader::next(Frame& frame)
         if (tag == ReplayFormat::tagDigest)
             return failAt(at, "a digest with no frame before it");
         if (tag == ReplayFormat::tagEnd) {
-            // The events of the game's last moments, after its last frame: held to what a
-            // frame of the longest the world steps may follow.
-            const auto lastMoments = static_cast<std::uint32_t>(Game::maxFrameTime * 1000.0f);
-            if (checkLimits(at, frame.events.size(), lastMoments, "the end") == Bad)
-                return Bad;
+            // The events of the game's last moments, after its last frame, are held only
+            // to the most any frame may follow: the time they came in is not known (a
+            // frame may stall), and what they cost the replay is counted as it is done.
             if (little(endDigest, 8) != Fetched)
                 return CutShort;
             if (in.peek() != std::char_traits<char>::eof())
@@ -194,7 +191,7 @@ ReplayReader::Result ReplayReader::frameTime(int tag, Frame& frame)
             return failAt(at, "a frame time out of range (0 to 4294967295 ms)");
     }
     frame.ms = static_cast<std::uint32_t>(ms);
-    if (checkLimits(at, frame.events.size(), frame.ms, "a frame of " + std::to_string(frame.ms) + " ms") == Bad)
+    if (checkLimits(at, frame) == Bad)
         return Bad;
     if (in.peek() == ReplayFormat::tagDigest) {
         int skip = 0;
@@ -207,25 +204,24 @@ ReplayReader::Result ReplayReader::frameTime(int tag, Frame& frame)
     return GotFrame;
 }
 
-ReplayReader::Result ReplayReader::checkLimits(std::uint64_t at, std::size_t events, std::uint32_t ms,
-                                               const std::string& before)
+ReplayReader::Result ReplayReader::checkLimits(std::uint64_t at, const Frame& frame)
 {
-    const std::uint64_t allowed = ReplayFormat::eventsAllowed(ms);
-    if (events > allowed)
-        return failAt(at, std::to_string(events) + " events before " + before + " (at most " +
-                              std::to_string(allowed) + ")");
+    const std::uint64_t allowed = ReplayFormat::eventsAllowed(frame.ms);
+    if (frame.events.size() > allowed)
+        return failAt(at, std::to_string(frame.events.size()) + " events before a frame of " +
+                              std::to_string(frame.ms) + " ms (at most " + std::to_string(allowed) + ")");
     // Presses come out of a budget that the frame's time refills, so that a burst is
     // allowed but not a steady rate no hand makes.
     const std::uint64_t full = ReplayFormat::pressBurst * 1000ull;
-    pressBudget = std::min(full, pressBudget + static_cast<std::uint64_t>(ms) * ReplayFormat::pressesPerSecond);
+    pressBudget = std::min(full, pressBudget + static_cast<std::uint64_t>(frame.ms) * ReplayFormat::pressesPerSecond);
     const std::uint64_t cost = static_cast<std::uint64_t>(presses) * 1000u;
     if (cost > pressBudget)
-        return failAt(at, std::to_string(presses) + " button presses before " + before +
-                              ", more than a hand makes (" + std::to_string(ReplayFormat::pressBurst) +
+        return failAt(at, std::to_string(presses) + " button presses before a frame of " + std::to_string(frame.ms) +
+                              " ms, more than a hand makes (" + std::to_string(ReplayFormat::pressBurst) +
                               " at once, " + std::to_string(ReplayFormat::pressesPerSecond) +
                               " a second of game time)");
     pressBudget -= cost;
-    zeroFrames = ms == 0 ? zeroFrames + 1 : 0;
+    zeroFrames = frame.ms == 0 ? zeroFrames + 1 : 0;
     if (zeroFrames > ReplayFormat::maxZeroFramesInARow)
         return failAt(at, "more than " + std::to_string(ReplayFormat::maxZeroFramesInARow) +
                               " frames of 0 ms in a row");

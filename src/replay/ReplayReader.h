@@ -60,9 +60,8 @@ private:
     bool event(int tag, Frame& frame, Result& stop);
     static bool stopWith(Result& stop, Result why);
     Result frameTime(int tag, Frame& frame);
-    // Whether the events before a frame of ms (or before the end) ask no more of the game
-    // than a player can; fails naming what they come before if not.
-    Result checkLimits(std::uint64_t at, std::size_t events, std::uint32_t ms, const std::string& before);
+    // Whether a frame of frame.ms asks no more of the game than a player can; fails if not.
+    Result checkLimits(std::uint64_t at, const Frame& frame);
     Result fail(const std::string& what);
     bool refuse(const std::string& what);
     Result failAt(std::uint64_t offset, const std::string& what);

@@ -44,14 +44,6 @@ std::string bytes(std::initializer_list<int> values)
     return out;
 }
 
-std::string times(int count, const std::string& part)
-{
-    std::string out;
-    for (int i = 0; i < count; ++i)
-        out += part;
-    return out;
-}
-
 std::string varint(std::uint64_t value)
 {
     std::string out;
@@ -175,14 +167,8 @@ TEST_F(ReplayTest, BadFilesGetOneLineNamingTheFileAndStatus2)
          "pointer position far outside the view"},
         {"unknown record", header() + frame16 + bytes({0x50}), "unknown record 0x50 at byte 28"},
         {"digest before any frame", header() + bytes({0x41, 1, 2, 3, 4, 5, 6, 7, 8}), "a digest with no frame"},
-        {"more events after the last frame than a frame of 250 ms follows",
-         header() + frame16 + times(1065, bytes({0xa0, 128})) +
-             bytes({0x42, 0, 0, 0, 0, 0, 0, 0, 0}),
-         "1065 events before the end (at most 1064)"},
-        {"more presses after the last frame than a hand makes",
-         header() + frame16 + times(14, bytes({0x43, 0, 0, 0, 0})) +
-             bytes({0x42, 0, 0, 0, 0, 0, 0, 0, 0}),
-         "14 button presses before the end"},
+        {"endless events after the last frame", header() + frame16 + tooManyEvents + bytes({0x42, 0, 0, 0, 0, 0, 0, 0, 0}),
+         "more than 65536 events"},
         {"bytes after the end", header() + bytes({0x42, 0, 0, 0, 0, 0, 0, 0, 0, 16}), "bytes follow the end"},
         {"endless events before a frame", header() + tooManyEvents + frame16, "more than 65536 events"},
     };
@@ -802,13 +788,13 @@ TEST_F(ReplayTest, TheWorkMeterCountsWhatEveryFrameDoes)
     }
 }
 
-// One frame may hold 65,536 events: a window replay reads the clock between them, stops
-// within a frame once its time is up and carries on at the next display, to the same
-// digests as a replay played straight through.
+// One frame may hold 65,536 events, and so may the game's last moments after its last
+// frame: a window replay reads the clock between them, stops once its time is up and
+// carries on at the next display, to the same digests as a replay played straight through.
 TEST_F(ReplayTest, AWindowReplaySplitsAFrameOfTooManyEvents)
 {
     const std::string path = dir + "/held.qrec";
-    testcrafted::craftPile(path, {200, 0, 3000});
+    testcrafted::craftPile(path, {200, 0, 3000, 1, 3000});
     const HeadlessRun headless = replayHeadless(path);
     ASSERT_EQ(headless.status, 0) << headless.err;
 
@@ -823,12 +809,14 @@ TEST_F(ReplayTest, AWindowReplaySplitsAFrameOfTooManyEvents)
     player.stepBudgetMs = 5.0;
     int displays = 0;
     int redraws = 0;
+    int displaysAtTheEnd = 0;  // displays after the last frame, delivering what came after it
     player.redraw = [&redraws] { ++redraws; };
     std::uint32_t now = 0;
     long lastFrames = 0;
     int displaysOnOneFrame = 0;  // the most displays in a row that played no whole frame
     int run = 0;
     for (; displays < 100000 && !player.finished; ++displays) {
+        displaysAtTheEnd += player.frames == headless.frames;
         player.display(now += 1000);
         run = player.frames == lastFrames ? run + 1 : 0;
         displaysOnOneFrame = std::max(displaysOnOneFrame, run);
@@ -841,6 +829,7 @@ TEST_F(ReplayTest, AWindowReplaySplitsAFrameOfTooManyEvents)
     // Four or five events a display: the frame of 3002 went over hundreds of them.
     EXPECT_GT(displaysOnOneFrame, 500);
     EXPECT_GT(redraws, 500) << "the window drew between the parts of the frame";
+    EXPECT_GT(displaysAtTheEnd, 500) << "the moves after the last frame went over displays too";
 }
 
 // The pause came after format 1: in a game recorded in it, p and Escape did nothing, and
