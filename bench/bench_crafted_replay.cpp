@@ -20,8 +20,8 @@
 //                  of tests/replays: what real games ask of the meter
 // Each benchmark prints the file's size, the replay's exit status, its processor time per
 // byte (us_per_byte), the work the meter counted per byte (work_per_byte: the most any
-// point of the file reached) and, for the window, the longest a display took
-// (longest_display_ms); compare the rows of one family.
+// point of the file reached) and, for the window, the most processor time a display took
+// (longest_display_ms; its budget is 1000/30 ms of wall time); compare the rows of one family.
 //
 //   ./bench/bench_crafted_replay [--benchmark_filter=press_limit]
 #include <benchmark/benchmark.h>
@@ -50,6 +50,15 @@ const Family families[] = {
     {"move_flood", {0, 0, 4, 64, 1000, 0}},
     {"still_frames", {0, 0, 4, 0, 1000, 0}},
 };
+
+// Processor time of this thread, milliseconds: what a display cost, however busy the
+// machine (the display's own budget is wall time).
+double threadCpuMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 // A fresh temporary file's path.
 std::string tempPath()
@@ -132,9 +141,9 @@ void replayAndReport(benchmark::State& state, const std::string& path)
         std::fflush(stdout);
         dup2(fileno(summary), 1);
         while (!window.finished) {
-            const double before = ReplayPlayer::steadyClockMs();
+            const double before = threadCpuMs();
             window.display(now += 1000000);
-            longest = std::max(longest, ReplayPlayer::steadyClockMs() - before);
+            longest = std::max(longest, threadCpuMs() - before);
         }
         std::fflush(stdout);
         dup2(stdoutCopy, 1);
