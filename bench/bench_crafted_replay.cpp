@@ -28,9 +28,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "../tests/CraftedReplays.h"
@@ -60,13 +62,20 @@ double threadCpuMs()
     return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-// A fresh temporary file's path.
+// A fresh temporary file's path; the file goes when the process ends.
 std::string tempPath()
 {
+    static std::vector<std::string> made;
+    if (made.empty())
+        std::atexit([] {
+            for (const std::string& path : made)
+                std::remove(path.c_str());
+        });
     char pattern[] = "/tmp/quorbel-bench-crafted.XXXXXX";
     const int fd = mkstemp(pattern);
     if (fd >= 0)
         close(fd);
+    made.push_back(pattern);
     return pattern;
 }
 
