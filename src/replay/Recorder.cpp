@@ -106,9 +106,8 @@ void Recorder::close()
         keepAll = false;
         return;
     }
-    // Events after the last frame changed nothing that a frame showed: the end follows
-    // the last frame, and a replay stops where the game did.
-    buffer.resize(frameEnd);
+    // A key or a click after the last frame changed the world the end's digest is taken
+    // from: they stay in, before the end, and a replay delivers them before it checks it.
     ReplayFormat::putEnd(buffer, WorldDigest::compute());
     flush();
     if (file && std::fclose(file) != 0)
