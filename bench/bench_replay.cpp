@@ -39,7 +39,7 @@ const std::string& hourRecording()
     testplay::freshPlay();
     Game::instance().start(GameSettings{20240607});
     Recorder recorder;
-    recorder.open(path, 20240607);
+    recorder.open(path, GameSettings{20240607});
     scripted::RecordingPlayer player(7654321, recorder);
     player.startPlaying();
     while (player.tally.gameTime < hour)

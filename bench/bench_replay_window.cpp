@@ -32,8 +32,8 @@
 #include "FrameTiming.h"
 #include "app/Camera.h"
 #include "app/Game.h"
-#include "app/Viewport.h"
-#include "app/WindowReplay.h"
+#include "window/Viewport.h"
+#include "window/WindowReplay.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayReader.h"
 

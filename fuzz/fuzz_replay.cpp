@@ -58,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     check(reader.formatVersion >= 1 && reader.formatVersion <= ReplayFormat::version);
     check(!reader.gameVersion.empty() && reader.gameVersion.size() <= ReplayFormat::maxVersionText);
-    check((reader.settings & ~ReplayFormat::knownSettings) == 0);
-    check(reader.formatVersion >= ReplayFormat::settingsSince || reader.settings == 0);
+    check(reader.formatVersion >= ReplayFormat::settingsSince || !reader.settings.steady);
+    check(reader.settings.reaimHeldBall == (reader.formatVersion >= ReplayFormat::reaimSince));
     ReplayReader::Frame frame;
     ReplayReader::Result result;
     while ((result = reader.next(frame)) == ReplayReader::GotFrame) {

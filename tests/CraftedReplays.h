@@ -102,7 +102,7 @@ inline std::uint64_t craft(const std::string& path, const Recipe& recipe, std::u
 {
     startGame(seed);
     Recorder recorder;
-    recorder.open(path, seed);
+    recorder.open(path, GameSettings{seed});
     sentBytes() = 0;
     // Through the title and the instructions; then the view backs away until it holds the
     // height where new balls appear (every ball in reach of the pointer), and the balls

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@
 #include "WorldFixture.h"
 #include "app/Game.h"
 #include "app/Input.h"
-#include "app/Options.h"
+#include "window/Options.h"
 #include "physics/DudeSwarm.h"
 #include "physics/EntityList.h"
 #include "physics/MathHelpers.h"
@@ -26,6 +27,7 @@
 #include "replay/ReplayEvent.h"
 #include "replay/ReplayFormat.h"
 #include "replay/ReplayPlayer.h"
+#include "replay/ReplayReader.h"
 #include "replay/Session.h"
 #include "replay/WorldDigest.h"
 
@@ -68,6 +70,28 @@ inline std::string readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Where the settings of a recording this game wrote begin: after the magic, the format's
+// version, the game's version and the seed.
+inline std::size_t settingsAt()
+{
+    return 8 + 2 + 4 + gameVersion().size() + 4;
+}
+
+// A recording this game wrote, as an older format wrote the same game: the same records
+// after a header of that version, whose settings are format 2's bits or, in format 1,
+// nothing. The game must use nothing those formats lack.
+inline std::string asFormat(const std::string& written, int version)
+{
+    std::istringstream in(written);
+    ReplayReader reader(in);
+    EXPECT_TRUE(reader.readHeader()) << reader.error();
+    std::string old = written.substr(0, settingsAt());
+    old[8] = static_cast<char>(version);
+    if (version == 2)
+        ReplayFormat::putLittle(old, reader.settings.steady ? ReplayFormat::steadySteps : 0u, 4);
+    return old + written.substr(reader.bytesRead());
 }
 
 inline std::string readAll(std::FILE* f)
@@ -209,7 +233,7 @@ inline std::uint64_t recordGame(const std::string& path, const std::vector<Step>
 {
     startGame(seed);
     Recorder recorder;
-    EXPECT_TRUE(recorder.open(path, seed)) << recorder.error();
+    EXPECT_TRUE(recorder.open(path, GameSettings{seed})) << recorder.error();
     const std::uint64_t digest = play(steps, &recorder);
     recorder.close();
     return digest;

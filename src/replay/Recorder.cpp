@@ -36,7 +36,7 @@ void Recorder::keep(const GameSettings& settings)
     if (file) {
         kept = std::string();
         // The header written by open is all there is so far: keep a copy of it.
-        ReplayFormat::putHeader(kept, gameVersion(), settings.seed, ReplayFormat::settingsBits(settings));
+        kept = header;
         return;
     }
     kept.clear();
@@ -53,7 +53,9 @@ void Recorder::begin(const GameSettings& settings)
     lastY = 0;
     buffer.clear();
     frameEnd = 0;
-    ReplayFormat::putHeader(buffer, gameVersion(), settings.seed, ReplayFormat::settingsBits(settings));
+    header.clear();
+    ReplayFormat::putHeader(header, gameVersion(), settings);
+    buffer = header;
 }
 
 std::string Recorder::soFar() const

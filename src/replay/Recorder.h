@@ -22,7 +22,6 @@ public:
     // Creates FILE and writes the header with the game's settings. False with error()
     // set when the file cannot be written.
     bool open(const std::string& path, const GameSettings& settings);
-    bool open(const std::string& path, std::uint32_t seed) { return open(path, GameSettings{seed}); }
     bool isOpen() const { return file != nullptr; }
     // Keeps everything recorded from now on in memory as well (about half a megabyte an
     // hour), with or without a file: the game so far can be saved at any frame (F2).
@@ -71,6 +70,7 @@ private:
     std::FILE* file = nullptr;
     bool keepAll = false;         // everything written is kept in `kept` too
     std::string kept;             // the recording so far, when kept, up to the last flush
+    std::string header;           // the header of the recording begun last
     std::string path;             // as printed: control characters escaped
     std::string buffer;           // records not yet written
     std::size_t frameEnd = 0;     // bytes of buffer up to the end of the last frame

@@ -13,15 +13,39 @@ std::uint64_t ReplayFormat::eventsAllowed(std::uint32_t ms)
     return allowed < static_cast<std::uint64_t>(maxEventsPerFrame) ? allowed : maxEventsPerFrame;
 }
 
-void ReplayFormat::putHeader(std::string& out, const std::string& gameVersion, std::uint32_t seed,
-                             std::uint32_t settings)
+void ReplayFormat::putHeader(std::string& out, const std::string& gameVersion, const GameSettings& settings)
 {
     out.append(magic, sizeof magic);
     putLittle(out, version, 2);
     putLittle(out, gameVersion.size(), 4);
     out += gameVersion;
-    putLittle(out, seed, 4);
-    putLittle(out, settings, 4);
+    putLittle(out, settings.seed, 4);
+    putSettings(out, settings);
+}
+
+void ReplayFormat::putSettings(std::string& out, const GameSettings& settings)
+{
+    const std::uint64_t pairs[][2] = {
+        {settingSteady, settings.steady ? 1u : 0u},
+    };
+    out += static_cast<char>(sizeof pairs / sizeof pairs[0]);
+    for (const auto& pair : pairs) {
+        putVarint(out, pair[0]);
+        putVarint(out, pair[1]);
+    }
+}
+
+std::string ReplayFormat::setSetting(GameSettings& settings, std::uint64_t key, std::uint64_t value)
+{
+    switch (key) {
+    case settingSteady:
+        if (value > 1)
+            return "the steady setting is " + std::to_string(value) + " (0 or 1)";
+        settings.steady = value == 1;
+        return "";
+    default:
+        return "the recording asks for a setting this game does not know (" + std::to_string(key) + ")";
+    }
 }
 
 void ReplayFormat::putEvent(std::string& out, const ReplayEvent& event, int& lastX, int& lastY)
@@ -117,17 +141,15 @@ void ReplayFormat::putLittle(std::string& out, std::uint64_t value, int bytes)
         out += static_cast<char>((value >> (8 * i)) & 0xff);
 }
 
-std::uint32_t ReplayFormat::settingsBits(const GameSettings& settings)
-{
-    return settings.steady ? steadySteps : 0;
-}
-
-GameSettings ReplayFormat::gameSettings(std::uint32_t seed, std::uint32_t bits, std::uint16_t formatVersion)
+GameSettings ReplayFormat::settingsOfFormat(std::uint16_t formatVersion)
 {
     GameSettings settings;
-    settings.seed = seed;
-    settings.steady = (bits & steadySteps) != 0;
     // The games of format 1 were played with a held ball left behind by a moving view.
     settings.reaimHeldBall = formatVersion >= reaimSince;
     return settings;
+}
+
+void ReplayFormat::setSettingsBits(GameSettings& settings, std::uint32_t bits)
+{
+    settings.steady = (bits & steadySteps) != 0;
 }

@@ -13,8 +13,9 @@
 class ReplayFormat {
 public:
     static constexpr char magic[8] = {'Q', 'U', 'O', 'R', 'B', 'E', 'L', '\x1a'};
-    static constexpr std::uint16_t version = 2;           // the format this game writes; it reads 1 and 2
+    static constexpr std::uint16_t version = 3;           // the format this game writes; it reads 1 to 3
     static constexpr std::uint16_t settingsSince = 2;     // the first format whose header holds settings
+    static constexpr std::uint16_t settingListSince = 3;  // the first format whose settings are a list of numbers
     static constexpr std::uint16_t entrySince = 2;        // the first format with the pointer's entry record
     static constexpr std::uint16_t reaimSince = 2;        // the first format whose games re-aim a held ball as the view moves
     static constexpr std::uint32_t maxVersionText = 64;   // bytes of the game's version string
@@ -22,9 +23,12 @@ public:
     static constexpr int maxPosition = 32767;             // pointer units either side of the view's corner
     static constexpr int maxEventsPerFrame = 65536;
 
-    // Settings that change the world, one bit each, in the header.
+    // Format 2's settings, one bit each, in the header.
     static constexpr std::uint32_t steadySteps = 1u << 0;   // the world advances in fixed steps
     static constexpr std::uint32_t knownSettings = steadySteps;
+    // From format 3 the header holds the settings as a list of (key, number) pairs.
+    static constexpr int maxSettings = 32;                  // pairs in the list
+    static constexpr int settingSteady = 0;                 // GameSettings::steady, 0 or 1
 
     // What a recording may ask of the game: what a player's hands and a display can make,
     // with room to spare, so that a file costs what a real game of its length costs.
@@ -63,14 +67,20 @@ public:
     // GLUT's special keys: F1..F12 and 100..119 (arrows, paging, modifiers).
     static bool validSpecialKey(int key);
 
-    // The header's settings bits for a game's settings, and the settings a header's seed and
-    // bits start in a recording of that format version.
-    static std::uint32_t settingsBits(const GameSettings& settings);
-    static GameSettings gameSettings(std::uint32_t seed, std::uint32_t bits, std::uint16_t formatVersion = version);
+    // The settings a game recorded in a format version starts with before its header's
+    // seed and settings are read: the rules of that format, and nothing set.
+    static GameSettings settingsOfFormat(std::uint16_t formatVersion);
+    // Format 2's settings bits, read into settings.
+    static void setSettingsBits(GameSettings& settings, std::uint32_t bits);
 
-    // Appends the header of the format this game writes.
-    static void putHeader(std::string& out, const std::string& gameVersion, std::uint32_t seed,
-                          std::uint32_t settings);
+    // The header's two ways for the settings: putSettings writes every setting of a game
+    // as the list of format 3; setSetting reads one pair of it back, returning what is
+    // wrong with it ("" when nothing is).
+    static void putSettings(std::string& out, const GameSettings& settings);
+    static std::string setSetting(GameSettings& settings, std::uint64_t key, std::uint64_t value);
+
+    // Appends the header of the format this game writes, with the game's settings whole.
+    static void putHeader(std::string& out, const std::string& gameVersion, const GameSettings& settings);
     // Appends an event; (lastX, lastY) is the pointer of the event before, updated here.
     static void putEvent(std::string& out, const ReplayEvent& event, int& lastX, int& lastY);
     static void putFrame(std::string& out, std::uint32_t ms);

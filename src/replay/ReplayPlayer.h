@@ -29,14 +29,9 @@ public:
     // Opens the recording and checks its header. False with error() set ("FILE: what").
     bool open(const std::string& path);
     const std::string& error() const { return message; }
-    std::uint32_t seed() const { return reader ? reader->seed : 0; }
+    std::uint32_t seed() const { return reader ? reader->settings.seed : 0; }
     // The settings the recorded game was started with.
-    GameSettings settings() const
-    {
-        if (!reader)
-            return ReplayFormat::gameSettings(0, 0);
-        return ReplayFormat::gameSettings(reader->seed, reader->settings, reader->formatVersion);
-    }
+    GameSettings settings() const { return reader ? reader->settings : GameSettings{}; }
 
     // Starts the recorded game without GL and plays every frame; prints
     // the summary on out and any problem on err. Returns the exit status.

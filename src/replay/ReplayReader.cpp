@@ -132,15 +132,52 @@ bool ReplayReader::readHeader()
     }
     if (little(value, 4) != Fetched)
         return refuse("the header is cut short");
-    seed = static_cast<std::uint32_t>(value);
-    settings = 0;
+    settings = ReplayFormat::settingsOfFormat(formatVersion);
+    settings.seed = static_cast<std::uint32_t>(value);
     if (formatVersion < ReplayFormat::settingsSince)
         return true;
+    if (formatVersion < ReplayFormat::settingListSince)
+        return readSettingsBits();
+    return readSettingList();
+}
+
+bool ReplayReader::readSettingsBits()
+{
+    std::uint64_t value = 0;
     if (little(value, 4) != Fetched)
         return refuse("the header is cut short");
-    settings = static_cast<std::uint32_t>(value);
-    if ((settings & ~ReplayFormat::knownSettings) != 0)
-        return refuse("the recording asks for settings this game does not know (" + hex(settings, 8) + ")");
+    const auto bits = static_cast<std::uint32_t>(value);
+    if ((bits & ~ReplayFormat::knownSettings) != 0)
+        return refuse("the recording asks for settings this game does not know (" + hex(bits, 8) + ")");
+    ReplayFormat::setSettingsBits(settings, bits);
+    return true;
+}
+
+bool ReplayReader::readSettingList()
+{
+    int count = 0;
+    if (byte(count) != Fetched)
+        return refuse("the header is cut short");
+    if (count > ReplayFormat::maxSettings)
+        return refuse("the header lists " + std::to_string(count) + " settings (at most " +
+                      std::to_string(ReplayFormat::maxSettings) + ")");
+    std::uint64_t seen = 0;
+    for (int i = 0; i < count; ++i) {
+        std::uint64_t key = 0;
+        std::uint64_t value = 0;
+        const Fetch gotKey = varint(key);
+        const Fetch gotValue = gotKey == Fetched ? varint(value) : gotKey;
+        if (gotValue == Eof)
+            return refuse("the header is cut short");
+        if (gotValue != Fetched)
+            return refuse("the header's settings hold a number longer than 10 bytes");
+        if (key < 64 && (seen & (1ull << key)) != 0)
+            return refuse("the header lists setting " + std::to_string(key) + " twice");
+        const std::string wrong = ReplayFormat::setSetting(settings, key, value);
+        if (!wrong.empty())
+            return refuse(wrong);
+        seen |= 1ull << key;
+    }
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameSettings.h"
 #include "replay/ReplayEvent.h"
 #include "replay/ReplayFormat.h"
 
@@ -42,8 +43,7 @@ public:
 
     std::uint16_t formatVersion = 0;
     std::string gameVersion;       // the version of the game that recorded
-    std::uint32_t seed = 0;        // the random helpers' seed
-    std::uint32_t settings = 0;    // what changes the world (ReplayFormat::steadySteps, ...); 0 before format 2
+    GameSettings settings;         // the recorded game's seed and settings, and its format's rules
     std::uint64_t endDigest = 0;   // after End
 
 private:
@@ -55,6 +55,9 @@ private:
     Fetch delta(int& coordinate);
     // The event's pointer position: x then y, each a delta from the last event's.
     Fetch position(ReplayEvent& e);
+    // The header's settings: format 2's bits, or format 3's list of (key, number).
+    bool readSettingsBits();
+    bool readSettingList();
     // Reads one event into frame; false with stop set when the file is cut or wrong.
     bool event(int tag, Frame& frame, Result& stop);
     static bool stopWith(Result& stop, Result why);

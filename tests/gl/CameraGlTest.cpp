@@ -10,7 +10,7 @@
 #include "DrawFixture.h"
 #include "app/Camera.h"
 #include "app/Game.h"
-#include "app/Viewport.h"
+#include "window/Viewport.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "RecordingPlayer.h"
 #include "ReplayHelpers.h"
 #include "app/Camera.h"
-#include "app/WindowReplay.h"
+#include "window/WindowReplay.h"
 #include "audio/SoundBank.h"
 
 namespace {
@@ -34,7 +34,7 @@ TEST(ReplayDrawnTest, AGameDrawnInTheWindowReplaysHeadlessToEveryDigest)
     Camera::instance().reshape(800, 800);
     const std::string path = tempDir() + "/drawn.qrec";
     Recorder recorder;
-    ASSERT_TRUE(recorder.open(path, gameSeed)) << recorder.error();
+    ASSERT_TRUE(recorder.open(path, GameSettings{gameSeed})) << recorder.error();
     DrawingPlayer player(recorder);
     player.startPlaying();
     player.play(10.0);

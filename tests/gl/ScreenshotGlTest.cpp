@@ -16,8 +16,8 @@
 #include "GlHelpers.h"
 #include "ReplayHelpers.h"
 #include "app/Camera.h"
-#include "app/Screenshot.h"
-#include "app/Viewport.h"
+#include "window/Screenshot.h"
+#include "window/Viewport.h"
 #include "text/ScreenNote.h"
 
 namespace {

@@ -79,7 +79,7 @@ bool record(const Recipe& recipe, const std::string& folder)
     Game::instance().start(GameSettings{recipe.seed});
     Recorder recorder;
     const std::string path = folder + "/" + recipe.name + ".qrec";
-    if (!recorder.open(path, recipe.seed)) {
+    if (!recorder.open(path, GameSettings{recipe.seed})) {
         std::fprintf(stderr, "record_corpus: %s\n", recorder.error().c_str());
         return false;
     }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Options.h"
+#include "window/Options.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ TEST(OptionsTest, NoOptionsPlayTheUsualGame)
     EXPECT_TRUE(o.replayPath.empty());
     EXPECT_DOUBLE_EQ(o.speed, 1.0);
     EXPECT_FALSE(o.headless);
-    EXPECT_FALSE(o.steady);
+    EXPECT_FALSE(o.settings.steady);
 }
 
 TEST(OptionsTest, EveryOptionInEachForm)
@@ -53,7 +53,7 @@ TEST(OptionsTest, EveryOptionInEachForm)
 
     const Options d = parse({"--steady", "--record", "steady.qrec"});
     EXPECT_EQ(d.action, Options::Play);
-    EXPECT_TRUE(d.steady);
+    EXPECT_TRUE(d.settings.steady);
     EXPECT_EQ(d.recordPath, "steady.qrec");
 }
 

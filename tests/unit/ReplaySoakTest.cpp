@@ -33,7 +33,7 @@ TEST(ReplaySoakTest, LongScriptedPlayReplaysWithEveryDigestMatching)
     const double seconds = replaySeconds();
     startGame(gameSeed);
     Recorder recorder;
-    ASSERT_TRUE(recorder.open(path, gameSeed)) << recorder.error();
+    ASSERT_TRUE(recorder.open(path, GameSettings{gameSeed})) << recorder.error();
     scripted::RecordingPlayer player(playerSeed, recorder);
     player.startPlaying();
     while (player.tally.gameTime < seconds)

@@ -21,17 +21,27 @@ namespace {
 
 using namespace testreplay;
 
+// A header of the format version: format 2's settings are bits; from format 3 they are
+// the list's bytes (its count, then key and value of each pair), by default empty.
 std::string header(std::uint16_t version = ReplayFormat::version, const std::string& game = gameVersion(),
-                   std::uint32_t seed = 42, std::uint32_t settings = 0)
+                   std::uint32_t seed = 42, std::uint32_t settingsBits = 0,
+                   const std::string& settingList = std::string(1, '\0'))
 {
     std::string out(ReplayFormat::magic, sizeof ReplayFormat::magic);
     ReplayFormat::putLittle(out, version, 2);
     ReplayFormat::putLittle(out, game.size(), 4);
     out += game;
     ReplayFormat::putLittle(out, seed, 4);
-    if (version >= ReplayFormat::settingsSince)
-        ReplayFormat::putLittle(out, settings, 4);
+    if (version >= ReplayFormat::settingListSince)
+        out += settingList;
+    else if (version >= ReplayFormat::settingsSince)
+        ReplayFormat::putLittle(out, settingsBits, 4);
     return out;
+}
+
+std::string headerWithSettings(const std::string& settingList)
+{
+    return header(ReplayFormat::version, gameVersion(), 42, 0, settingList);
 }
 
 std::string bytes(std::initializer_list<int> values)
@@ -83,7 +93,10 @@ TEST_F(ReplayTest, EventsFramesAndDigestsReadBackAsWritten)
     const std::uint32_t times[] = {0, 16, 63, 64, 1000, 0xffffffffu};
 
     std::string out;
-    ReplayFormat::putHeader(out, "9.8.7", 123456789u, ReplayFormat::steadySteps);
+    GameSettings settings;
+    settings.seed = 123456789u;
+    settings.steady = true;
+    ReplayFormat::putHeader(out, "9.8.7", settings);
     int x = 0;
     int y = 0;
     for (std::size_t i = 0; i < std::size(times); ++i) {
@@ -99,8 +112,8 @@ TEST_F(ReplayTest, EventsFramesAndDigestsReadBackAsWritten)
     ReplayReader reader(in);
     ASSERT_TRUE(reader.readHeader()) << reader.error();
     EXPECT_EQ(reader.gameVersion, "9.8.7");
-    EXPECT_EQ(reader.seed, 123456789u);
-    EXPECT_EQ(reader.settings, ReplayFormat::steadySteps);
+    EXPECT_EQ(reader.settings.seed, 123456789u);
+    EXPECT_TRUE(reader.settings.steady);
     ReplayReader::Frame frame;
     for (std::size_t i = 0; i < std::size(times); ++i) {
         ASSERT_EQ(reader.next(frame), ReplayReader::GotFrame) << reader.error();
@@ -139,9 +152,18 @@ TEST_F(ReplayTest, BadFilesGetOneLineNamingTheFileAndStatus2)
         {"empty", "", "the header is cut short"},
         {"wrong magic", "PK\x03\x04 this is a zip file", "not a Quorbel! recording (wrong magic)"},
         {"text", "QUORBEL!\nhello", "wrong magic"},
-        {"newer version", header(3), "format version 3 is newer than this game reads (2)"},
+        {"newer version", header(4), "format version 4 is newer than this game reads (3)"},
         {"settings this game does not know", header(2, gameVersion(), 42, 2), "does not know (0x00000002)"},
         {"settings cut short", header(2).substr(0, header(2).size() - 1), "the header is cut short"},
+        {"setting list cut short", headerWithSettings(bytes({2, 0, 1})), "the header is cut short"},
+        {"setting list of 33", headerWithSettings(bytes({33})), "lists 33 settings (at most 32)"},
+        {"a setting this game does not know", headerWithSettings(bytes({1, 9, 1})), "does not know (9)"},
+        {"a setting with a key past 64 bits", headerWithSettings(bytes({1, 0x80, 0x80, 0x04, 0})), "does not know (65536)"},
+        {"steady setting of 2", headerWithSettings(bytes({1, 0, 2})), "the steady setting is 2 (0 or 1)"},
+        {"a setting twice", headerWithSettings(bytes({2, 0, 1, 0, 0})), "lists setting 0 twice"},
+        {"a setting's number of 11 bytes",
+         headerWithSettings(bytes({1, 0, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0})),
+         "longer than 10 bytes"},
         {"pointer entry in a version-1 file", header(1) + bytes({0x4a, 1}) + frame16, "unknown record 0x4a"},
         {"pointer entry in state 2", header() + bytes({0x4a, 2}) + frame16, "a pointer entry in state 2"},
         {"version 0", header(0), "format version 0"},
@@ -163,7 +185,7 @@ TEST_F(ReplayTest, BadFilesGetOneLineNamingTheFileAndStatus2)
          header() + bytes({0x45}) + varint(ReplayFormat::zigzag(30000)) + bytes({0, 0x45}) +
              varint(ReplayFormat::zigzag(30000)) + bytes({0}),
          "pointer position far outside the view"},
-        {"unknown record", header() + frame16 + bytes({0x50}), "unknown record 0x50 at byte 28"},
+        {"unknown record", header() + frame16 + bytes({0x50}), "unknown record 0x50 at byte 25"},
         {"digest before any frame", header() + bytes({0x41, 1, 2, 3, 4, 5, 6, 7, 8}), "a digest with no frame"},
         {"events after the last frame", header() + frame16 + bytes({0xa0, 128, 0x42, 0, 0, 0, 0, 0, 0, 0, 0}),
          "the end comes after events with no frame"},
@@ -283,7 +305,7 @@ TEST_F(ReplayTest, AFileCutAtAnyBytePlaysEveryWholeFrameBeforeTheCut)
 TEST_F(ReplayTest, ARecordingThatCannotBeWrittenSaysWhy)
 {
     Recorder recorder;
-    EXPECT_FALSE(recorder.open(dir + "/no-such-folder/game.qrec", 1));
+    EXPECT_FALSE(recorder.open(dir + "/no-such-folder/game.qrec", GameSettings{1}));
     EXPECT_EQ(recorder.error(),
               dir + "/no-such-folder/game.qrec: cannot write the recording: No such file or directory");
     // Without a file everything it is handed is dropped.
@@ -298,7 +320,7 @@ TEST_F(ReplayTest, TypicalPlayCostsAFewHundredKilobytesAnHour)
     const std::string path = dir + "/size.qrec";
     startGame(3);
     Recorder recorder;
-    ASSERT_TRUE(recorder.open(path, 3));
+    ASSERT_TRUE(recorder.open(path, GameSettings{3}));
     const long frames = 60L * 60 * 60;  // one hour at 60 Hz, recorded without playing it
     for (long i = 0; i < frames; ++i) {
         if (i % 2 == 0)
@@ -521,7 +543,7 @@ TEST_F(ReplayTest, NamesArePrintedWithTheirControlCharactersEscaped)
     const HeadlessRun run = replayHeadless(path);
     EXPECT_EQ(run.err, "quorbel: " + dir + "/bad\\x1b]0;title\\x07.qrec: not a Quorbel! recording (wrong magic)\n");
     Recorder recorder;
-    EXPECT_FALSE(recorder.open(dir + "/no\x1b/x.qrec", 1));
+    EXPECT_FALSE(recorder.open(dir + "/no\x1b/x.qrec", GameSettings{1}));
     EXPECT_EQ(recorder.error().find(dir + "/no\\x1b/x.qrec: "), 0u) << recorder.error();
 }
 
@@ -558,8 +580,9 @@ TEST_F(ReplayTest, VersionOneRecordingsAndPointerEntriesReplay)
         std::istringstream in(v2);
         ReplayReader reader(in);
         ASSERT_TRUE(reader.readHeader());
-        EXPECT_EQ(reader.formatVersion, 2);
-        EXPECT_EQ(reader.settings, ReplayFormat::settingsBits(settings));
+        EXPECT_EQ(reader.formatVersion, ReplayFormat::version);
+        EXPECT_EQ(reader.settings.seed, settings.seed);
+        EXPECT_EQ(reader.settings.steady, settings.steady);
         ReplayReader::Frame frame;
         int entries = 0;
         while (reader.next(frame) == ReplayReader::GotFrame) {
@@ -574,11 +597,7 @@ TEST_F(ReplayTest, VersionOneRecordingsAndPointerEntriesReplay)
     // The same game without entries, as version 1 wrote it: no settings in the header.
     const std::string plainPath = dir + "/plain.qrec";
     recordGame(plainPath, steps, 17);
-    const std::string written = readFile(plainPath);
-    const std::size_t settingsAt = 8 + 2 + 4 + gameVersion().size() + 4;
-    std::string v1 = written.substr(0, settingsAt) + written.substr(settingsAt + 4);
-    v1[8] = 1;
-    writeFile(plainPath, v1);
+    writeFile(plainPath, asFormat(readFile(plainPath), 1));
     const HeadlessRun run1 = replayHeadless(plainPath);
     ASSERT_EQ(run1.status, 0) << run1.err;
     EXPECT_EQ(run1.out, run2.out);
@@ -595,7 +614,7 @@ TEST_F(ReplayTest, TheGameKeptInMemoryReplaysToTheFrameItWasTakenAt)
     startGame(31);
     const std::string path = dir + "/game.qrec";
     Recorder withFile;
-    ASSERT_TRUE(withFile.open(path, 31)) << withFile.error();
+    ASSERT_TRUE(withFile.open(path, GameSettings{31})) << withFile.error();
     withFile.keep(GameSettings{31});
     Recorder memoryOnly;
     memoryOnly.keep(GameSettings{31});
@@ -750,9 +769,9 @@ TEST_F(ReplayTest, LeavingTheWindowAndAHeldBallInAMarginReplay)
     EXPECT_NE(play(steps, nullptr), recorded);
     Game::instance().start(GameSettings{});
 
-    EXPECT_FALSE(ReplayFormat::gameSettings(23, 0, 1).reaimHeldBall);
-    EXPECT_TRUE(ReplayFormat::gameSettings(23, 0, 2).reaimHeldBall);
-    EXPECT_EQ(ReplayFormat::gameSettings(23, 0, 1).seed, 23u);
+    EXPECT_FALSE(ReplayFormat::settingsOfFormat(1).reaimHeldBall);
+    EXPECT_TRUE(ReplayFormat::settingsOfFormat(2).reaimHeldBall);
+    EXPECT_TRUE(ReplayFormat::settingsOfFormat(ReplayFormat::version).reaimHeldBall);
 }
 
 }  // namespace

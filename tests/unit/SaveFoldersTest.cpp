@@ -10,7 +10,7 @@
 #include <string>
 
 #include "ReplayHelpers.h"
-#include "app/SaveFolders.h"
+#include "window/SaveFolders.h"
 
 namespace {
 

@@ -200,34 +200,23 @@ TEST_F(SteadyStepsTest, ASteadyRecordingSaysSoAndReplaysExactly)
         std::istringstream in(bytes);
         ReplayReader reader(in);
         ASSERT_TRUE(reader.readHeader()) << reader.error();
-        EXPECT_EQ(reader.settings, ReplayFormat::steadySteps);
-        EXPECT_EQ(reader.seed, gameSeed);
+        EXPECT_TRUE(reader.settings.steady);
+        EXPECT_EQ(reader.settings.seed, gameSeed);
     }
     const HeadlessRun run = replayHeadless(path);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_NE(run.out.find("digest " + hex(recorded) + "\n"), std::string::npos) << run.out;
 
-    // The same file with the bit cleared is another game: it parts ways at its first digest.
+    // The same file with the setting cleared (the list's one pair: key, then value) is
+    // another game: it parts ways at its first digest.
     std::string plain = bytes;
-    const std::size_t settingsAt = 8 + 2 + 4 + gameVersion().size() + 4;
-    plain[settingsAt] = 0;
+    ASSERT_EQ(plain.substr(settingsAt(), 3), std::string("\x01\x00\x01", 3));
+    plain[settingsAt() + 2] = 0;
     writeFile(dir + "/plain.qrec", plain);
     const HeadlessRun diverged = replayHeadless(dir + "/plain.qrec");
     EXPECT_EQ(diverged.status, 1) << diverged.err;
     EXPECT_NE(diverged.err.find("replay diverged at frame"), std::string::npos) << diverged.err;
-}
-
-TEST_F(SteadyStepsTest, SettingsTravelThroughTheHeaderBits)
-{
-    for (bool steady : {false, true}) {
-        const GameSettings settings = settingsOf(steady);
-        const std::uint32_t bits = ReplayFormat::settingsBits(settings);
-        EXPECT_EQ(bits, steady ? ReplayFormat::steadySteps : 0u);
-        const GameSettings back = ReplayFormat::gameSettings(settings.seed, bits);
-        EXPECT_EQ(back.steady, steady);
-        EXPECT_EQ(back.seed, gameSeed);
-    }
 }
 
 // A settled tower's height at 60 Hz, each way: printed for the record, and the towers

@@ -10,7 +10,7 @@
 #include "WorldFixture.h"
 #include "app/Camera.h"
 #include "app/Input.h"
-#include "app/Viewport.h"
+#include "window/Viewport.h"
 
 namespace {
 

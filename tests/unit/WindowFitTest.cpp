@@ -3,7 +3,7 @@
 // work area whenever the side is the game's own choice.
 #include <gtest/gtest.h>
 
-#include "app/WindowFit.h"
+#include "window/WindowFit.h"
 
 namespace {
 

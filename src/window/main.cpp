@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "app/Camera.h"
-#include "app/DesktopWindow.h"
+#include "window/DesktopWindow.h"
 #include "app/Game.h"
-#include "app/GameSave.h"
+#include "window/GameSave.h"
 #include "app/Input.h"
-#include "app/Options.h"
-#include "app/Screenshot.h"
-#include "app/Viewport.h"
-#include "app/WindowReplay.h"
+#include "window/Options.h"
+#include "window/Screenshot.h"
+#include "window/Viewport.h"
+#include "window/WindowReplay.h"
 #include "audio/SoundBank.h"
 #include "text/ScreenNote.h"
 #include "replay/Recorder.h"
@@ -172,9 +172,8 @@ int main(int argc, char** argv)
 
     // A new game's random stream is seeded from the clock; a recording carries the seed
     // and a replay starts its game with the recorded one.
-    GameSettings settings;
+    GameSettings settings = options.settings;
     settings.seed = static_cast<std::uint32_t>(std::time(nullptr));
-    settings.steady = options.steady;
     if (!options.replayPath.empty()) {
         if (!player.open(options.replayPath)) {
             std::fprintf(stderr, "quorbel: %s\n", player.error().c_str());

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/Options.h"
-#include "app/WindowFit.h"
+#include "window/Options.h"
+#include "window/WindowFit.h"
 
 // The game's window on the X desktop: what the desktop offers it (the screen, the work
 // area the window manager leaves beside its panels, and the frame it puts around a

@@ -1,9 +1,9 @@
-#include "app/GameSave.h"
+#include "window/GameSave.h"
 
 #include <cstdio>
 #include <ctime>
 
-#include "app/SaveFolders.h"
+#include "window/SaveFolders.h"
 #include "replay/Recorder.h"
 #include "text/ScreenNote.h"
 

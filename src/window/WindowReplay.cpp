@@ -1,4 +1,4 @@
-#include "app/WindowReplay.h"
+#include "window/WindowReplay.h"
 
 #include "app/Game.h"
 #include "replay/ReplayPlayer.h"

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "app/GameSettings.h"
+
 // The game's own command line. GLUT's X options (-display NAME, -geometry WxH+X+Y,
 // -direct, -indirect, -iconic, -gldebug, -sync) are left for glutInit; the game reads
 // the display's name and the geometry too, a size in -geometry counting as --size.
@@ -50,5 +52,6 @@ public:
     std::string replayPath;  // --replay FILE
     double speed = 1.0;      // --speed K: pace of a replay in the window
     bool headless = false;   // --headless: check a replay without window, sound or GL
-    bool steady = false;     // --steady: the world advances in fixed steps of 1/120 s
+    // The new game's settings the options ask for (--steady); the seed comes from the clock.
+    GameSettings settings;
 };

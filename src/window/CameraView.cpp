@@ -3,7 +3,7 @@
 #include <GL/glu.h>
 
 #include "app/Camera.h"
-#include "app/Viewport.h"
+#include "window/Viewport.h"
 
 void Camera::reshape(int width, int height)
 {

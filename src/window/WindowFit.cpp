@@ -1,4 +1,4 @@
-#include "app/WindowFit.h"
+#include "window/WindowFit.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/Screenshot.h"
+#include "window/Screenshot.h"
 
 #include <GL/freeglut.h>
 
@@ -6,8 +6,8 @@
 #include <ctime>
 
 #include "app/PrintableName.h"
-#include "app/SaveFolders.h"
-#include "app/Viewport.h"
+#include "window/SaveFolders.h"
+#include "window/Viewport.h"
 #include "gfx/PngWriter.h"
 #include "text/ScreenNote.h"
 

@@ -1,4 +1,4 @@
-#include "app/SaveFolders.h"
+#include "window/SaveFolders.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "app/Options.h"
+#include "window/Options.h"
 
 #include <getopt.h>
 
@@ -199,7 +199,7 @@ Options Options::parse(const std::vector<std::string>& args)
             o.headless = true;
             break;
         case steadyOption:
-            o.steady = true;
+            o.settings.steady = true;
             break;
         case 'h':
             o.action = Help;
@@ -237,7 +237,7 @@ Options Options::parse(const std::vector<std::string>& args)
         return invalid("--record and --replay cannot be used together");
     if (o.headless && o.replayPath.empty())
         return invalid("--headless needs --replay FILE");
-    if (o.steady && !o.replayPath.empty())
+    if (o.settings.steady && !o.replayPath.empty())
         return invalid("--steady cannot be used with --replay: the recording says how its game steps");
     if (speedGiven && o.replayPath.empty())
         return invalid("--speed needs --replay FILE");

@@ -1,4 +1,4 @@
-#include "app/DesktopWindow.h"
+#include "window/DesktopWindow.h"
 
 #include <GL/freeglut.h>
 #include <GL/glx.h>

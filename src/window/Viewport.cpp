@@ -1,4 +1,4 @@
-#include "app/Viewport.h"
+#include "window/Viewport.h"
 
 #include <GL/freeglut.h>
 
