@@ -191,12 +191,15 @@ void measureView(const Scene& scene, const View& view, int frames)
     std::vector<double> drawing;
     std::vector<double> taking;
     std::vector<double> empty;
+    std::vector<double> cpu;
     for (int i = 0; i < frames; ++i) {
         const auto start = Clock::now();
+        const double cpuStart = cpuMs();
         Game::instance().frame(playFrame);
         const double drawn = msSince(start);
         waitForScreen();
         play.push_back(msSince(start));
+        cpu.push_back(cpuMs() - cpuStart);
         drawing.push_back(drawn);
         taking.push_back(play.back() - drawn);
         empty.push_back(emptyFrame());
@@ -208,9 +211,9 @@ void measureView(const Scene& scene, const View& view, int frames)
         smallestFrames()[view.name] = p50;
     const auto smallest = smallestFrames().find(view.name);
     const double x10 = smallest == smallestFrames().end() ? 0.0 : p50 / smallest->second;
-    std::printf("%-12s %-6s %7.2f m %9.2f %9.2f %7.2f %9.2f %8.2f %6.2f %9.2f %9.2f\n", scene.name, view.name,
+    std::printf("%-12s %-6s %7.2f m %9.2f %9.2f %7.2f %9.2f %8.2f %6.2f %9.2f %9.2f %8.2f\n", scene.name, view.name,
                 static_cast<double>(towerMasses.height), p50, p99, e50, p50 / e50, p99 / p50, x10,
-                quantile(drawing, 0.99), quantile(taking, 0.99));
+                quantile(drawing, 0.99), quantile(taking, 0.99), median(cpu));
 }
 
 void measureLayers(const Scene& scene, int frames)
@@ -296,8 +299,8 @@ int main(int argc, char** argv)
     Game::instance().init(GameSettings{static_cast<std::uint32_t>(std::time(nullptr))});
     Camera::instance().reshape(Camera::windowSize, Camera::windowSize);
 
-    std::printf("%-12s %-6s %9s %9s %9s %7s %9s %8s %6s %9s %9s\n", "scene", "view", "height", "median", "p99",
-                "empty", "x_empty", "p99/med", "x_10", "draw_p99", "take_p99");
+    std::printf("%-12s %-6s %9s %9s %9s %7s %9s %8s %6s %9s %9s %8s\n", "scene", "view", "height", "median", "p99",
+                "empty", "x_empty", "p99/med", "x_10", "draw_p99", "take_p99", "cpu_ms");
     for (const Scene& scene : scenes) {
         if (only && !std::strstr(scene.name, only))
             continue;

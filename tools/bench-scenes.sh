@@ -48,7 +48,7 @@ summarise()
         scene = $1 " " $2 " " $3
         add(scene " median", $6); add(scene " p99", $7); add(scene " empty", $8)
         add(scene " x_empty", $9); add(scene " p99/median", $10); add(scene " x_10", $11)
-        add(scene " p99 drawing", $12); add(scene " p99 taking", $13)
+        add(scene " p99 drawing", $12); add(scene " p99 taking", $13); add(scene " CPU ms", $14)
     }
     $3 == "layers" {
         for (i = 12; i < NF; i += 2) add($1 " " $2 " layer " $i " (ms)", $(i + 1))
