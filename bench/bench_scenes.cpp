@@ -254,7 +254,7 @@ void measureLayers(const Scene& scene, int frames)
 
 void usage(FILE* out)
 {
-    std::fprintf(out, "usage: bench_scenes [--frames N] [--screenshots DIR] [--only TEXT]\n");
+    std::fprintf(out, "usage: bench_scenes [--frames N] [--screenshots DIR] [--only TEXT] [--no-layers]\n");
 }
 
 }  // namespace
@@ -265,10 +265,12 @@ int main(int argc, char** argv)
     int frames = 300;
     const char* screenshots = nullptr;
     const char* only = nullptr;
+    bool layersToo = true;
     const option longOptions[] = {
         {"frames", required_argument, nullptr, 'f'},
         {"screenshots", required_argument, nullptr, 's'},
         {"only", required_argument, nullptr, 'o'},
+        {"no-layers", no_argument, nullptr, 'n'},
         {"help", no_argument, nullptr, 'h'},
         {nullptr, 0, nullptr, 0},
     };
@@ -279,6 +281,8 @@ int main(int argc, char** argv)
             screenshots = optarg;
         } else if (c == 'o') {
             only = optarg;
+        } else if (c == 'n') {
+            layersToo = false;
         } else if (c == 'h') {
             usage(stdout);
             return 0;
@@ -311,7 +315,8 @@ int main(int argc, char** argv)
         }
         for (const View& view : views)
             measureView(scene, view, frames);
-        measureLayers(scene, frames / 3 + 1);
+        if (layersToo)
+            measureLayers(scene, frames / 3 + 1);
     }
     return 0;
 }
