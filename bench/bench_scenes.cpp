@@ -1,14 +1,20 @@
 // Frames of play as a player sees them: standing towers of about 10, 100 and 400 nodes,
-// grown through the building rules (tests/StandingTowers.h), each seen at the game's
-// starting zoom scrolled to the top of the tower and zoomed out until the whole tower fits.
+// grown through the building rules, and braced lattices of 10, 400 and 1,000 nodes, every
+// side and both diagonals of each cell a spring, the densest towers there are
+// (tests/StandingTowers.h). Each is seen at the game's starting zoom scrolled to the top of
+// the tower and zoomed out until the whole tower fits.
 //
 // The set-up settles every tower for 30 s of play at frames of 1/120, 1/60 and 1/30 s and
 // stops, loudly, if it fell at any of them; the 1/60 s one is measured. For each scene and
 // view it plays frames of 1/60 s with the swarm climbing, each followed by an empty frame
 // (clear and swap) in the same run, and prints the play frame's median and 99th
-// percentile, the empty frame's median and their ratio (x_empty). Then per scene the
-// update alone and the cost of each layer drawn on its own (a frame with that layer only,
-// less an empty frame).
+// percentile, the empty frame's median and their ratio (x_empty), the median over the
+// first scene's in the same view (x_10), the 99th percentiles of the frame's two parts
+// (draw_p99: update, drawing and swap; take_p99: the X server taking the picture) and the
+// median of the process's CPU time a frame (cpu_ms, llvmpipe's threads included, which a
+// loaded machine disturbs far less than the wall clock). Then per scene the update alone
+// and the cost of each layer drawn on its own (a frame with that layer only, less an empty
+// frame).
 //
 // From the build folder (the game reads ./res):
 //
@@ -16,7 +22,8 @@
 //
 // Options: --frames N (play frames per view, default 300), --screenshots DIR (one PPM
 // picture per scene and view, taken right after the set-up, before any measured frame: the
-// same pictures on every run, so the drawing of two builds can be compared).
+// same pictures on every run, so the drawing of two builds can be compared), --only TEXT
+// (only the scenes whose name holds TEXT), --no-layers (the play frames alone).
 #include <getopt.h>
 
 #include <algorithm>
