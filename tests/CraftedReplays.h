@@ -36,26 +36,10 @@ inline std::uint64_t& sentBytes()
 // Plays one event into the recorder and Input, as main's GLUT callbacks do.
 inline void send(Recorder& recorder, const ReplayEvent& e)
 {
-    Input& input = Input::instance();
     sentBytes() += e.kind == ReplayEvent::Mouse ? 5 : 2;
-    switch (e.kind) {
-    case ReplayEvent::Mouse:
-        recorder.mouse(e.code, e.state, e.x, e.y);
-        input.onMouse(e.code, e.state, e.x, e.y);
-        break;
-    case ReplayEvent::Motion:
-        recorder.motion(e.x, e.y);
-        input.onMotion(e.x, e.y);
-        break;
-    case ReplayEvent::Key:
-        recorder.key(static_cast<unsigned char>(e.code), e.x, e.y);
-        input.onKey(static_cast<unsigned char>(e.code), e.x, e.y);
-        break;
-    default:
-        recorder.passiveMotion(e.x, e.y);
-        input.onPassiveMotion(e.x, e.y);
-        break;
-    }
+    Session session;
+    session.recorder = &recorder;
+    session.handle(e);
 }
 
 inline void frame(Recorder& recorder, std::uint32_t ms)

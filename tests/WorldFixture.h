@@ -1,21 +1,19 @@
 #pragma once
 
-// Resets the game-wide lists between tests that share a process, and small builders for
-// tower fixtures.
+// Resets the world between tests that share a process, through the game's own reset, and
+// small builders for tower fixtures.
 
+#include "app/Game.h"
 #include "physics/DudeSwarm.h"
 #include "physics/EntityList.h"
 
 namespace testworld {
 
+// An empty world as Game::reset leaves it: every test starts from what a new game starts
+// from, never from globals reset by hand.
 inline void clear()
 {
-    towerSprings.clear();
-    towerMasses.clear();
-    // The swarm as a new game has it, except for its count of balls made so far.
-    const long spawned = swarm.spawned;
-    swarm.clear();
-    swarm.spawned = spawned;
+    Game::instance().reset();
 }
 
 inline Mass* addMass(float x, float y)

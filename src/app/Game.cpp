@@ -35,7 +35,6 @@ double Game::tick(std::uint32_t now)
 {
     // Unsigned arithmetic: a wrap of the millisecond counter still gives the true gap.
     const std::uint32_t elapsed = now - lastTick;
-    thisTick = now;
     lastTick = now;
     frameMs = elapsed;
     dt = elapsed * 0.001;
@@ -53,6 +52,7 @@ void Game::start(const GameSettings& settings)
     steady = settings.steady;
     seedRandom(settings.seed);
     reaimHeldBall = settings.reaimHeldBall;
+    Input::instance().comesHome = settings.homeKey;
     addStartupMasses();
     addStartupSprings();
     MassDude::masses = &towerMasses;
@@ -75,9 +75,14 @@ void Game::reset()
     GameEvents::instance().clear();
     gameState = Title;
     gamePaused = false;
-    steady = false;
+    // The settings of a plain new game until start takes the game's own.
+    const GameSettings plain;
+    steady = plain.steady;
+    reaimHeldBall = plain.reaimHeldBall;
+    seedRandom(plain.seed);
     owed = 0;
     stepsTaken = 0;
+    frameMs = 0;
     dt = 0.0;
     advanced = 0.0f;
 }

@@ -26,12 +26,15 @@ public:
     // The one start of a game, for the window, a replay and a test alike: empties the world
     // (reset), seeds the random stream, builds the start-up tower and shows the title.
     void start(const GameSettings& settings);
-    // Empties the world: no tower, no balls, nothing held, all buttons up, the camera of a
-    // new game (its window size stays), the title screen and an empty event queue.
+    // Empties the world and everything a game holds: no tower, no balls, nothing held, all
+    // buttons up, the camera of a new game (its window size stays), the title screen, an
+    // empty event queue, no pause, the settings of a plain game (GameSettings{}) and the
+    // random stream seeded with its seed, nothing owed. The clock's last reading stays.
     void reset();
     // The world's one step, for the window, a replay without one and the tests: in play,
-    // the update, then the springs' geometry refreshed as drawing refreshes it. True when
-    // play was updated (not on the title or instructions, and once started).
+    // the update (none while paused), then the springs' geometry refreshed as drawing
+    // refreshes it. True for a frame of play once started, paused or not; false on the
+    // title and instructions screens, whose frames draw no scene.
     bool step(double frameTime);
     // Advances play by dt seconds.
     void update(float dt);
@@ -80,7 +83,6 @@ public:
     void drawPaused();
 
     std::uint32_t lastTick = 0;  // GLUT milliseconds at the previous frame
-    std::uint32_t thisTick = 0;  // GLUT milliseconds at this frame
     std::uint32_t frameMs = 0;   // whole milliseconds since the previous frame
     double dt = 0.0;             // seconds since the previous frame
     float advanced = 0.0f;       // seconds the last update advanced the world (capped)

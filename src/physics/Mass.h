@@ -8,6 +8,11 @@ public:
     static constexpr float radiusFactor = 0.43f;   // radius = sqrt(mass) * radiusFactor
     static constexpr float accelerationLimit = 45.0f;  // per axis, meters per second squared
     static constexpr float ground = 0.0f;          // the ground line, world y in meters
+    // The one gravity of the world, meters per second squared, for everything that falls:
+    // a tower mass (gravityY, integrated with drag and the acceleration limit) and a free
+    // ball (MassDude::fall, which falls straight down under it alone). The two are two
+    // rules of motion on purpose: a free ball is no part of the tower's mechanics.
+    static constexpr float gravity = -9.81f;
 
     Mass();
     virtual ~Mass();
@@ -39,7 +44,7 @@ public:
     float velY = 0.0f;
     float damping = 0.05f;     // linear drag coefficient
     float gravityX = 0.0f;     // meters per second squared
-    float gravityY = -9.81f;
+    float gravityY = gravity;
     bool active = true;        // integrated and found by nearest searches; for a ball: free
     bool anchored = false;     // touched the ground once; never integrated again
     bool hidden = false;       // neither integrated nor drawn (a ball is only not drawn)

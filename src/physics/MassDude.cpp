@@ -74,8 +74,9 @@ void MassDude::update(float dt)
 
 void MassDude::fall(float dt)
 {
-    y = y + velY * dt + 0.5f * fallGravity * dt * dt;
-    velY = velY + fallGravity * dt;
+    // The world's gravity alone: no drag, no limit, no sideways motion (see Mass::gravity).
+    y = y + velY * dt + 0.5f * gravity * dt * dt;
+    velY = velY + gravity * dt;
     if (y - radius < ground) {
         setY(radius);
         velY = 0.0f;

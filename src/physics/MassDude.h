@@ -19,7 +19,6 @@ class MassDude : public Mass {
 public:
     static constexpr float walkSpeed = 0.5f;    // meters per second along the ground
     static constexpr float climbSpeed = 0.5f;   // meters per second along a spring
-    static constexpr float fallGravity = -9.81f;
     static constexpr int maxNeighbours = 10;    // tower masses considered for the next climb
 
     MassDude();

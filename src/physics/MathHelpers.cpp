@@ -44,8 +44,23 @@ public:
         return static_cast<int>(value >> 1);
     }
 
-private:
+    void save(RandomState& state) const
+    {
+        for (int i = 0; i < lagLong; ++i)
+            state.ring[i] = ring[i];
+        state.next = next;
+    }
+
+    void restore(const RandomState& state)
+    {
+        for (int i = 0; i < lagLong; ++i)
+            ring[i] = state.ring[i];
+        next = ((state.next % lagLong) + lagLong) % lagLong;
+    }
+
     static constexpr int lagLong = 31;
+
+private:
     static constexpr int lagShort = 3;
     std::uint32_t ring[lagLong] = {};
     int next = 0;
@@ -99,4 +114,18 @@ void seedRandom(unsigned seed)
 {
     generator.reseed(seed);
     seeded = true;
+}
+
+RandomState randomState()
+{
+    RandomState state;
+    generator.save(state);
+    state.seeded = seeded;
+    return state;
+}
+
+void setRandomState(const RandomState& state)
+{
+    generator.restore(state);
+    seeded = state.seeded;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // Small shared helpers of the simulation: squared distances, angle conversion and the
 // game's one pseudo-random stream.
 
@@ -21,3 +23,13 @@ float randomFraction(float s);
 // Seeds the shared generator as if it had been seeded by time; lets tests fix the
 // sequence. Any later call of randomInt or randomFraction then uses this seed.
 void seedRandom(unsigned seed);
+
+// The random stream's whole state: what a digest of the world covers and a copy of the
+// world keeps, so that the stream goes on from a restored copy as it went on from there.
+struct RandomState {
+    std::uint32_t ring[31] = {};  // the generator's last 31 values
+    int next = 0;                 // where the next value is written in ring
+    bool seeded = false;          // seeded yet (the first draw seeds it by the time)
+};
+RandomState randomState();
+void setRandomState(const RandomState& state);

@@ -68,91 +68,13 @@ std::string Recorder::soFar() const
     return all;
 }
 
-void Recorder::mouse(int button, int state, int x, int y)
-{
-    if (button >= 0 && button <= ReplayFormat::maxButton && (state == 0 || state == 1))
-        event(ReplayEvent::Mouse, button, state, x, y);
-}
-
-void Recorder::motion(int x, int y)
-{
-    event(ReplayEvent::Motion, 0, 0, x, y);
-}
-
-void Recorder::passiveMotion(int x, int y)
-{
-    event(ReplayEvent::PassiveMotion, 0, 0, x, y);
-}
-
-void Recorder::key(unsigned char key, int x, int y)
-{
-    event(ReplayEvent::Key, key, 0, x, y);
-}
-
-void Recorder::keyUp(unsigned char key, int x, int y)
-{
-    event(ReplayEvent::KeyUp, key, 0, x, y);
-}
-
-void Recorder::special(int key, int x, int y)
-{
-    if (ReplayFormat::validSpecialKey(key))
-        event(ReplayEvent::Special, key, 0, x, y);
-}
-
-void Recorder::specialUp(int key, int x, int y)
-{
-    if (ReplayFormat::validSpecialKey(key))
-        event(ReplayEvent::SpecialUp, key, 0, x, y);
-}
-
-void Recorder::record(const ReplayEvent& e)
-{
-    switch (e.kind) {
-    case ReplayEvent::Mouse:
-        mouse(e.code, e.state, e.x, e.y);
-        break;
-    case ReplayEvent::Motion:
-        motion(e.x, e.y);
-        break;
-    case ReplayEvent::PassiveMotion:
-        passiveMotion(e.x, e.y);
-        break;
-    case ReplayEvent::Key:
-        key(static_cast<unsigned char>(e.code), e.x, e.y);
-        break;
-    case ReplayEvent::KeyUp:
-        keyUp(static_cast<unsigned char>(e.code), e.x, e.y);
-        break;
-    case ReplayEvent::Special:
-        special(e.code, e.x, e.y);
-        break;
-    case ReplayEvent::SpecialUp:
-        specialUp(e.code, e.x, e.y);
-        break;
-    case ReplayEvent::Entry:
-        entry(e.state);
-        break;
-    }
-}
-
-void Recorder::entry(int state)
-{
-    if (state == 0 || state == 1)
-        event(ReplayEvent::Entry, 0, state, lastX, lastY);
-}
-
-void Recorder::event(ReplayEvent::Kind kind, int code, int state, int x, int y)
+void Recorder::record(const ReplayEvent& event)
 {
     if (!recording())
         return;
-    ReplayEvent e;
-    e.kind = kind;
-    e.code = code;
-    e.state = state;
-    e.x = std::clamp(x, -ReplayFormat::maxPosition, ReplayFormat::maxPosition);
-    e.y = std::clamp(y, -ReplayFormat::maxPosition, ReplayFormat::maxPosition);
-    ReplayFormat::putEvent(buffer, e, lastX, lastY);
+    ReplayEvent e = event;
+    if (ReplayFormat::normalise(e))
+        ReplayFormat::putEvent(buffer, e, lastX, lastY);
 }
 
 void Recorder::frame(std::uint32_t ms)

@@ -35,20 +35,9 @@ public:
     std::string soFar() const;
     const std::string& error() const { return message; }
 
-    // The events as the GLUT callbacks hand them to Input. Events the game cannot tell
-    // from others (buttons past 31, keys GLUT does not have) are left out, and positions
-    // are held within the format's range; Input ignores or clamps them alike.
-    void mouse(int button, int state, int x, int y);
-    void motion(int x, int y);
-    void passiveMotion(int x, int y);
-    void key(unsigned char key, int x, int y);
-    void keyUp(unsigned char key, int x, int y);
-    void special(int key, int x, int y);
-    void specialUp(int key, int x, int y);
-    // Any of the above, by its kind.
+    // An event as the session hands it to Input, normalised as ReplayFormat::normalise
+    // does (the session has done so already; the recorder makes sure).
     void record(const ReplayEvent& event);
-    // The pointer left the window (GLUT_LEFT, 0) or entered it (GLUT_ENTERED, 1).
-    void entry(int state);
 
     // A frame of ms whole milliseconds has run: records it, and after each second of game
     // time the world's digest, then flushes.
@@ -62,7 +51,6 @@ public:
 private:
     // A new recording: nothing counted yet, and the header with the game's settings in the buffer.
     void begin(const GameSettings& settings);
-    void event(ReplayEvent::Kind kind, int code, int state, int x, int y);
     void flush();
 
     bool recording() const { return file != nullptr || keepAll; }

@@ -1,10 +1,42 @@
 #include "replay/ReplayFormat.h"
 
+#include <algorithm>
+
 constexpr char ReplayFormat::magic[8];
 
 bool ReplayFormat::validSpecialKey(int key)
 {
     return (key >= 1 && key <= 12) || (key >= 100 && key <= 119);
+}
+
+bool ReplayFormat::normalise(ReplayEvent& e)
+{
+    switch (e.kind) {
+    case ReplayEvent::Mouse:
+        if (e.code < 0 || e.code > maxButton || (e.state != 0 && e.state != 1))
+            return false;
+        break;
+    case ReplayEvent::Key:
+    case ReplayEvent::KeyUp:
+        if (e.code < 0 || e.code > 255)
+            return false;
+        break;
+    case ReplayEvent::Special:
+    case ReplayEvent::SpecialUp:
+        if (!validSpecialKey(e.code))
+            return false;
+        break;
+    case ReplayEvent::Entry:
+        if (e.state != 0 && e.state != 1)
+            return false;
+        break;
+    case ReplayEvent::Motion:
+    case ReplayEvent::PassiveMotion:
+        break;
+    }
+    e.x = std::clamp(e.x, -maxPosition, maxPosition);
+    e.y = std::clamp(e.y, -maxPosition, maxPosition);
+    return true;
 }
 
 std::uint64_t ReplayFormat::eventsAllowed(std::uint32_t ms)
@@ -50,16 +82,16 @@ std::string ReplayFormat::setSetting(GameSettings& settings, std::uint64_t key, 
 
 void ReplayFormat::putEvent(std::string& out, const ReplayEvent& event, int& lastX, int& lastY)
 {
-    const int dx = event.x - lastX;
-    const int dy = event.y - lastY;
-    lastX = event.x;
-    lastY = event.y;
     if (event.kind == ReplayEvent::Entry) {
         // GLUT hands no position with it; the pointer stays where the last event left it.
         out += static_cast<char>(tagEntry);
         out += static_cast<char>(event.state);
         return;
     }
+    const int dx = event.x - lastX;
+    const int dy = event.y - lastY;
+    lastX = event.x;
+    lastY = event.y;
     const bool move = event.kind == ReplayEvent::Motion || event.kind == ReplayEvent::PassiveMotion;
     // Most moves are a few units: two bytes in all.
     if (move && dx >= -32 && dx < 32 && dy >= -128 && dy < 128) {
@@ -146,6 +178,8 @@ GameSettings ReplayFormat::settingsOfFormat(std::uint16_t formatVersion)
     GameSettings settings;
     // The games of format 1 were played with a held ball left behind by a moving view.
     settings.reaimHeldBall = formatVersion >= reaimSince;
+    // Before format 3 the Home key, recorded like any special key, did nothing.
+    settings.homeKey = formatVersion >= homeKeySince;
     return settings;
 }
 

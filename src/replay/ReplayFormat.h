@@ -18,6 +18,7 @@ public:
     static constexpr std::uint16_t settingListSince = 3;  // the first format whose settings are a list of numbers
     static constexpr std::uint16_t entrySince = 2;        // the first format with the pointer's entry record
     static constexpr std::uint16_t reaimSince = 2;        // the first format whose games re-aim a held ball as the view moves
+    static constexpr std::uint16_t homeKeySince = 3;      // the first format whose games have the Home key
     static constexpr std::uint32_t maxVersionText = 64;   // bytes of the game's version string
     static constexpr int maxButton = 31;                  // GLUT numbers X buttons 1..32 from 0
     static constexpr int maxPosition = 32767;             // pointer units either side of the view's corner
@@ -66,6 +67,10 @@ public:
 
     // GLUT's special keys: F1..F12 and 100..119 (arrows, paging, modifiers).
     static bool validSpecialKey(int key);
+    // An event as the game takes it in, and as a recording holds it: false for what the
+    // game cannot tell from nothing (buttons past 31, keys GLUT does not have, states
+    // other than 0 and 1), else true with the position held within the format's range.
+    static bool normalise(ReplayEvent& event);
 
     // The settings a game recorded in a format version starts with before its header's
     // seed and settings are read: the rules of that format, and nothing set.

@@ -2,12 +2,18 @@
 
 #include "app/Input.h"
 #include "replay/Recorder.h"
+#include "replay/ReplayFormat.h"
 
 void Session::handle(const ReplayEvent& event)
 {
+    // What a recording cannot hold the game ignores too; what it holds is what the game
+    // is handed.
+    ReplayEvent e = event;
+    if (!ReplayFormat::normalise(e))
+        return;
     if (recorder)
-        recorder->record(event);
-    deliver(event);
+        recorder->record(e);
+    deliver(e);
 }
 
 void Session::frameDone(std::uint32_t ms)
@@ -32,10 +38,13 @@ void Session::deliver(const ReplayEvent& e)
     case ReplayEvent::Key:
         input.onKey(static_cast<unsigned char>(e.code), e.x, e.y);
         break;
-    case ReplayEvent::KeyUp:
     case ReplayEvent::Special:
+        input.onSpecial(e.code, e.x, e.y);
+        break;
+    case ReplayEvent::KeyUp:
     case ReplayEvent::SpecialUp:
-        input.onOtherKey(e.code, e.x, e.y);
+        // Key releases and the special keys that reach the game change nothing in it; they
+        // are recorded all the same, so that a recording holds what the player did.
         break;
     case ReplayEvent::Entry:
         input.onEntry(e.state);

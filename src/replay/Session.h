@@ -7,12 +7,13 @@
 class Recorder;
 
 // The one way input enters a game being played, for the window, a replay and the tests
-// alike: handle records the event (when the game is being recorded), then delivers it to
-// Input. A new kind of event is added to ReplayEvent, to the recording's format and to
-// deliver here, and nowhere else.
+// alike: handle normalises the event as a recording holds it, records it (when the game is
+// being recorded), then delivers that same event to Input. docs/architecture.md lists the
+// places a new kind of event is added.
 class Session {
 public:
-    // Records the event, then hands it to Input.
+    // Normalises the event (ReplayFormat::normalise), records it, then hands it to Input;
+    // an event the game cannot tell from nothing is dropped.
     void handle(const ReplayEvent& event);
     // A frame of ms whole milliseconds has run: the recording takes it.
     void frameDone(std::uint32_t ms);

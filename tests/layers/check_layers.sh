@@ -41,12 +41,54 @@ for dir in "$src"/*/; do
     done
 done
 
+# Within the rules, calls run one way: Game drives Input, Input drives the camera and the
+# building rules, and those only queue what they want heard or shown (GameEvents). A file
+# includes only the rules of its own rank or below.
+rank() {
+    case $1 in
+        GameState|GameSettings|GameEvents|Version|PrintableName) echo 1 ;;
+        Camera|TowerBuilder) echo 2 ;;
+        Input) echo 3 ;;
+        Game) echo 4 ;;
+        *) echo "" ;;
+    esac
+}
+for file in "$src"/app/*; do
+    own=$(basename "$file"); own=${own%.*}
+    mine=$(rank "$own")
+    if [ -z "$mine" ]; then
+        echo "src/app/$own has no rank among the rules: add it to this check and docs/architecture.md" >&2
+        status=1
+        continue
+    fi
+    for used in $(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"app\/\([A-Za-z]*\)\.h".*/\1/p' "$file" | sort -u); do
+        theirs=$(rank "$used")
+        if [ -n "$theirs" ] && [ "$theirs" -gt "$mine" ]; then
+            echo "src/app/$(basename "$file") includes app/$used.h, which stands above it among the rules" >&2
+            status=1
+        fi
+    done
+done
+
 # The simulation includes nothing of a window, drawing or sound library.
 if grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(GL/|SDL|ft2build|freetype|X11/|png\.h|alsa/)' \
         "$src"/physics/* "$src"/app/* "$src"/replay/* >&2; then
     echo "a simulation file includes a window, drawing or sound header" >&2
     status=1
 fi
+
+# The architecture document lists every file in its layer's folder row.
+doc=$1/docs/architecture.md
+for file in "$src"/*/*; do
+    folder=$(basename "$(dirname "$file")")
+    name=$(basename "$file"); stem=${name%.*}
+    row=$(grep "^| \`src/$folder\`" "$doc")
+    case $row in
+        *"\`$stem\`"*|*"\`$name\`"*) ;;
+        *) echo "docs/architecture.md does not list src/$folder/$name in its folder's row" >&2
+           status=1 ;;
+    esac
+done
 
 # The simulation's library holds exactly the sources of its folders.
 built=$(ar t "$simlib" | sed 's/\.cpp\.o$//; s/\.o$//' | sort)
@@ -57,5 +99,5 @@ if [ "$built" != "$expected" ]; then
     echo "expected: $(echo "$expected" | tr '\n' ' ')" >&2
     status=1
 fi
-[ $status -eq 0 ] && echo "every include runs downward; the simulation is built from its folders"
+[ $status -eq 0 ] && echo "every include runs downward; the simulation is built from its folders; every file is listed"
 exit $status

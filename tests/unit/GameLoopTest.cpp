@@ -73,7 +73,6 @@ TEST_F(GameLoopTest, ClockMeasuresMillisecondsAcrossACounterWrap)
         game.lastTick = c.last;
         EXPECT_NEAR(game.tick(c.now), c.dt, 1e-12) << c.last << " -> " << c.now;
         EXPECT_EQ(game.lastTick, c.now);
-        EXPECT_EQ(game.thisTick, c.now);
         EXPECT_NEAR(game.getDt(), c.dt, 1e-12);
     }
 }

@@ -1,6 +1,7 @@
 // The one start of a game, and what the world tells the frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "ReplayHelpers.h"
@@ -19,6 +20,8 @@ protected:
     // The short game's steps before its ball is picked up.
     static std::vector<Step> before(const std::vector<Step>& steps, std::size_t n)
     {
+        EXPECT_LE(n, steps.size());
+        n = std::min(n, steps.size());
         return std::vector<Step>(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(n));
     }
 };
@@ -28,7 +31,7 @@ protected:
 // the last game left behind.
 TEST_F(GameStartTest, StartingAgainMidGameReplaysTheSameGame)
 {
-    const std::vector<Step> steps = shortGame(4.0);
+    const std::vector<Step> steps = shortGame(6.0);
     startGame(42);
     const std::uint64_t fresh = play(steps, nullptr);
 
@@ -51,11 +54,56 @@ TEST_F(GameStartTest, StartingAgainMidGameReplaysTheSameGame)
     EXPECT_NE(play(steps, nullptr), fresh);
 }
 
+// Whatever a game left behind (a steady game without the re-aim, paused, a ball in hand,
+// the pointer away, the clock's frames), a reset world is the world of a new process, and
+// the game started on it plays, digest for digest, as the first one did.
+TEST_F(GameStartTest, AResetWorldIsAFreshWorld)
+{
+    const std::vector<Step> steps = shortGame(6.0);
+    Game& game = Game::instance();
+    game.reset();
+    const std::uint64_t emptyWorld = WorldDigest::compute();
+    startGame(42);
+    std::vector<std::uint64_t> fresh;
+    for (const Step& step : steps) {
+        play({step}, nullptr);
+        fresh.push_back(WorldDigest::compute());
+    }
+
+    GameSettings odd;
+    odd.seed = 7;
+    odd.steady = true;
+    odd.reaimHeldBall = false;
+    game.start(odd);
+    play(before(steps, 160), nullptr);
+    ASSERT_NE(TowerBuilder::instance().heldDude, nullptr);
+    Session session;
+    session.handle(keyEvent('p', 400, 400));
+    session.handle(ReplayEvent{ReplayEvent::Entry, 0, 0, 0, 0});
+    game.step(0.016);
+    ASSERT_TRUE(gamePaused);
+
+    game.reset();
+    EXPECT_EQ(WorldDigest::compute(), emptyWorld);
+    EXPECT_FALSE(game.steady);
+    EXPECT_TRUE(game.reaimHeldBall);
+    EXPECT_FALSE(gamePaused);
+    EXPECT_EQ(game.owed, 0);
+    EXPECT_TRUE(Input::instance().inWindow);
+    EXPECT_FALSE(Input::instance().pointerMapped);
+
+    startGame(42);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        play({steps[i]}, nullptr);
+        ASSERT_EQ(WorldDigest::compute(), fresh[i]) << "frame " << i;
+    }
+}
+
 // A pick-up asks for a squeak and a new height for a win sound and a popup at the pointer;
 // the world only queues them, and a step drops what the frame did not take.
 TEST_F(GameStartTest, PickUpAndNewHeightAreQueuedForTheFrame)
 {
-    const std::vector<Step> steps = shortGame(4.0);
+    const std::vector<Step> steps = shortGame(6.0);
     startGame(42);
     play(before(steps, 150), nullptr);
     auto& queue = GameEvents::instance().queue;

@@ -76,6 +76,25 @@ TEST_F(ReplayTest, RandomHelpersDrawTheStandardGeneratorsSequence)
     }
 }
 
+// The stream's state, taken anywhere and put back, draws the same values again; put into
+// a stream drawn elsewhere since, it takes that stream back to the same point.
+TEST_F(ReplayTest, TheRandomStreamGoesOnFromARestoredState)
+{
+    seedRandom(99);
+    for (int i = 0; i < 37; ++i)
+        randomInt(1000);
+    const RandomState taken = randomState();
+    std::vector<int> first;
+    for (int i = 0; i < 100; ++i)
+        first.push_back(randomInt(1 << 30));
+    seedRandom(5);
+    randomFraction(1.0f);
+    setRandomState(taken);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(randomInt(1 << 30), first[static_cast<std::size_t>(i)]) << "draw " << i;
+    EXPECT_TRUE(randomState().seeded);
+}
+
 TEST_F(ReplayTest, EventsFramesAndDigestsReadBackAsWritten)
 {
     const std::vector<ReplayEvent> events = {
@@ -235,6 +254,60 @@ TEST_F(ReplayTest, ADigestThatDoesNotMatchNamesTheFrameAndTheVersions)
     }
 }
 
+// What the session records is what it delivers: each event as the window might hand it
+// over, normalised once. The recording read back holds exactly the events the game was
+// given, and what the game cannot tell from nothing is neither recorded nor delivered.
+TEST_F(ReplayTest, TheSessionRecordsTheEventItDelivers)
+{
+    struct Case {
+        ReplayEvent given;
+        bool kept;
+        ReplayEvent taken;  // when kept
+    };
+    const Case cases[] = {
+        {{ReplayEvent::Mouse, 0, 0, 10, 20}, true, {ReplayEvent::Mouse, 0, 0, 10, 20}},
+        {{ReplayEvent::Mouse, 31, 1, 10, 20}, true, {ReplayEvent::Mouse, 31, 1, 10, 20}},
+        {{ReplayEvent::Mouse, 32, 0, 10, 20}, false, {}},
+        {{ReplayEvent::Mouse, 0, 7, 10, 20}, false, {}},
+        {{ReplayEvent::PassiveMotion, 0, 0, 99999, -99999}, true, {ReplayEvent::PassiveMotion, 0, 0, 32767, -32767}},
+        {{ReplayEvent::Motion, 0, 0, -5, 40000}, true, {ReplayEvent::Motion, 0, 0, -5, 32767}},
+        {{ReplayEvent::Key, 'w', 0, 1, 2}, true, {ReplayEvent::Key, 'w', 0, 1, 2}},
+        {{ReplayEvent::KeyUp, 'w', 0, 1, 2}, true, {ReplayEvent::KeyUp, 'w', 0, 1, 2}},
+        {{ReplayEvent::Special, 50, 0, 1, 2}, false, {}},
+        {{ReplayEvent::SpecialUp, 106, 0, 1, 2}, true, {ReplayEvent::SpecialUp, 106, 0, 1, 2}},
+        {{ReplayEvent::Entry, 0, 2, 0, 0}, false, {}},
+    };
+    for (const Case& c : cases) {
+        ReplayEvent e = c.given;
+        EXPECT_EQ(ReplayFormat::normalise(e), c.kept);
+        if (c.kept) {
+            EXPECT_TRUE(e == c.taken) << "kind " << c.given.kind << " code " << c.given.code;
+        }
+    }
+
+    startGame(5);
+    const std::string path = dir + "/normalised.qrec";
+    Recorder recorder;
+    ASSERT_TRUE(recorder.open(path, GameSettings{5})) << recorder.error();
+    Session session;
+    session.recorder = &recorder;
+    std::vector<ReplayEvent> expected;
+    for (const Case& c : cases) {
+        session.handle(c.given);
+        if (c.kept)
+            expected.push_back(c.taken);
+    }
+    recorder.frame(16);
+    recorder.close();
+
+    std::istringstream in(readFile(path));
+    ReplayReader reader(in);
+    ASSERT_TRUE(reader.readHeader()) << reader.error();
+    ReplayReader::Frame frame;
+    ASSERT_EQ(reader.next(frame), ReplayReader::GotFrame) << reader.error();
+    EXPECT_TRUE(frame.events == expected);
+}
+
 TEST_F(ReplayTest, RecordingChangesNothingAndTheReplayMatchesEveryDigest)
 {
     const std::vector<Step> steps = shortGame(8.0);
@@ -309,7 +382,7 @@ TEST_F(ReplayTest, ARecordingThatCannotBeWrittenSaysWhy)
     EXPECT_EQ(recorder.error(),
               dir + "/no-such-folder/game.qrec: cannot write the recording: No such file or directory");
     // Without a file everything it is handed is dropped.
-    recorder.mouse(0, 0, 1, 1);
+    recorder.record(mouseEvent(0, 0, 1, 1));
     recorder.frame(16);
     EXPECT_EQ(recorder.frames, 0);
 }
@@ -324,10 +397,10 @@ TEST_F(ReplayTest, TypicalPlayCostsAFewHundredKilobytesAnHour)
     const long frames = 60L * 60 * 60;  // one hour at 60 Hz, recorded without playing it
     for (long i = 0; i < frames; ++i) {
         if (i % 2 == 0)
-            recorder.passiveMotion(400 + static_cast<int>(i % 50), 400 + static_cast<int>((i / 3) % 80));
+            recorder.record(moveEvent(false, 400 + static_cast<int>(i % 50), 400 + static_cast<int>((i / 3) % 80)));
         if (i % 300 == 0) {
-            recorder.mouse(0, 0, 420, 430);
-            recorder.mouse(0, 1, 420, 430);
+            recorder.record(mouseEvent(0, 0, 420, 430));
+            recorder.record(mouseEvent(0, 1, 420, 430));
         }
         recorder.frame(i % 3 == 0 ? 16 : 17);
     }
@@ -570,7 +643,7 @@ TEST_F(ReplayTest, VersionOneRecordingsAndPointerEntriesReplay)
     ASSERT_TRUE(recorder.open(path, settings));
     for (std::size_t i = 0; i < steps.size(); ++i) {
         if (i % 50 == 10)
-            recorder.entry(static_cast<int>(i / 50) % 2);
+            recorder.record(ReplayEvent{ReplayEvent::Entry, 0, static_cast<int>(i / 50) % 2, 0, 0});
         play({steps[i]}, &recorder);
     }
     recorder.close();
@@ -772,6 +845,41 @@ TEST_F(ReplayTest, LeavingTheWindowAndAHeldBallInAMarginReplay)
     EXPECT_FALSE(ReplayFormat::settingsOfFormat(1).reaimHeldBall);
     EXPECT_TRUE(ReplayFormat::settingsOfFormat(2).reaimHeldBall);
     EXPECT_TRUE(ReplayFormat::settingsOfFormat(ReplayFormat::version).reaimHeldBall);
+}
+
+// Home is an input like any other: recorded and replayed to every digest. A recording of
+// a format before the key replays it as the game then did, as nothing: the same bytes
+// under an older version number part ways where the view came home.
+TEST_F(ReplayTest, HomeIsRecordedAndOnlyFormatThreeGamesComeHome)
+{
+    std::vector<Step> steps = shortGame(8.0);
+    ASSERT_GT(steps.size(), 300u);
+    for (std::size_t i = 200; i < 260; ++i)
+        steps[i].events.clear();
+    steps[200].events = {moveEvent(false, 0, 400)};  // the view scrolls away to the left
+    steps[250].events = {moveEvent(false, 400, 400)};
+    steps[252].events = {{ReplayEvent::Special, Input::homeKey, 0, 400, 400}, {ReplayEvent::SpecialUp, Input::homeKey, 0, 400, 400}};
+    const std::string path = dir + "/home.qrec";
+    const std::uint64_t recorded = recordGame(path, steps, 31);
+    // The view came back over the tower's top and stays there.
+    EXPECT_NEAR(Camera::instance().offsetX, -towerMasses.topX, 1.0);
+    const HeadlessRun run = replayHeadless(path);
+    ASSERT_EQ(run.status, 0) << run.err;
+    char digest[32];
+    std::snprintf(digest, sizeof digest, "digest %016" PRIx64, recorded);
+    EXPECT_NE(run.out.find(digest), std::string::npos) << run.out;
+
+    const std::string written = readFile(path);
+    ASSERT_EQ(written[8], static_cast<char>(ReplayFormat::homeKeySince));
+    const std::string older = asFormat(written, ReplayFormat::homeKeySince - 1);
+    const std::string olderPath = dir + "/home-v2.qrec";
+    writeFile(olderPath, older);
+    const HeadlessRun old = replayHeadless(olderPath);
+    EXPECT_EQ(old.status, 1) << old.out << old.err;
+    EXPECT_NE(old.err.find("diverged"), std::string::npos) << old.err;
+
+    EXPECT_FALSE(ReplayFormat::settingsOfFormat(2).homeKey);
+    EXPECT_TRUE(ReplayFormat::settingsOfFormat(3).homeKey);
 }
 
 }  // namespace

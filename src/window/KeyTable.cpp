@@ -1,0 +1,17 @@
+#include "window/KeyTable.h"
+
+const std::vector<KeyTable::Key>& KeyTable::all()
+{
+    static const std::vector<Key> keys = {
+        {"w", "zoom out", true},
+        {"s", "zoom in", true},
+        {"p", "pause the game and go on again", true},
+        {"Escape", "pause the game and go on again", true},
+        {"Home", "bring the view back over the tower's top", true},
+        {"F11", "full screen and back to the window", false},
+        {"F12", "save a screenshot of the view", false},
+        {"F2", "save the game so far as a recording", false},
+        {"Ctrl+Q", "quit, as the close button does", false},
+    };
+    return keys;
+}
