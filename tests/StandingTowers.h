@@ -218,7 +218,7 @@ inline bool stands(Shape shape)
 }
 
 // The soft springs of a lattice give under the rows above them: a 20 x 20 or 40 x 25 one
-// settles to 40 to 55 % of its built height, its cells squashed but every row standing.
+// settles to 32 to 55 % of its built height, its cells squashed but every row standing.
 // It stands while it keeps this share.
 constexpr float latticeStandingShare = 0.3f;
 
