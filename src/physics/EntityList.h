@@ -12,11 +12,16 @@
 // display list that every element it takes is drawn with. Operations that only make
 // sense for one kind of element are only instantiated for that kind.
 //
-// At process exit the list releases its pointer storage only; the elements themselves
-// live as long as the process.
+// The list deletes what it holds when it goes, at process exit for the game's lists, so
+// that a leak checker sees only what was really lost.
 template <class T>
 class EntityList {
 public:
+    EntityList() = default;
+    EntityList(const EntityList&) = delete;
+    EntityList& operator=(const EntityList&) = delete;
+    ~EntityList() { clear(); }
+
     // The nearest and the second-nearest mass of a search; either may be null.
     struct NearestPair {
         Mass* nearest = nullptr;

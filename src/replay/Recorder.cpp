@@ -9,9 +9,17 @@
 #include "replay/ReplayFormat.h"
 #include "replay/WorldDigest.h"
 
+// A recorder torn down without close (a process ending through exit, past the main loop)
+// cannot digest the world, which may be gone by then: it leaves its file as a killed game
+// does, every whole frame written and no end, which replays to its cut.
 Recorder::~Recorder()
 {
-    close();
+    if (!file)
+        return;
+    buffer.resize(frameEnd);
+    flush();
+    if (file)
+        std::fclose(file);
 }
 
 bool Recorder::open(const std::string& filePath, const GameSettings& settings)

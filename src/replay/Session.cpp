@@ -43,8 +43,8 @@ void Session::deliver(const ReplayEvent& e)
         break;
     case ReplayEvent::KeyUp:
     case ReplayEvent::SpecialUp:
-        // Key releases and the special keys that reach the game change nothing in it; they
-        // are recorded all the same, so that a recording holds what the player did.
+        // Key releases change nothing in the game; they are recorded all the same, so that
+        // a recording holds what the player did.
         break;
     case ReplayEvent::Entry:
         input.onEntry(e.state);

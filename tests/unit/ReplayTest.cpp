@@ -308,6 +308,27 @@ TEST_F(ReplayTest, TheSessionRecordsTheEventItDelivers)
     EXPECT_TRUE(frame.events == expected);
 }
 
+// A recorder that is torn down without being closed (the process leaving through exit,
+// when the world may be gone already) digests nothing: its file is a killed game's, every
+// whole frame and no end, and it replays to its cut.
+TEST_F(ReplayTest, ARecorderNeverClosedLeavesTheFileOfAKilledGame)
+{
+    const std::vector<Step> steps = shortGame(3.0);
+    const std::string path = dir + "/unclosed.qrec";
+    startGame(8);
+    {
+        Recorder recorder;
+        ASSERT_TRUE(recorder.open(path, GameSettings{8})) << recorder.error();
+        play(steps, &recorder);
+        recorder.record(keyEvent('w', 400, 400));  // after the last frame: not kept
+        Game::instance().reset();                  // the world is gone before the recorder
+    }
+    const HeadlessRun run = replayHeadless(path);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("the recording was cut short after frame " + std::to_string(steps.size())),
+              std::string::npos) << run.err;
+}
+
 TEST_F(ReplayTest, RecordingChangesNothingAndTheReplayMatchesEveryDigest)
 {
     const std::vector<Step> steps = shortGame(8.0);
