@@ -11,7 +11,6 @@
 #include "../tests/RecordingPlayer.h"
 #include "../tests/WorldFixture.h"
 #include "app/Game.h"
-#include "replay/Recorder.h"
 
 namespace benchreplay {
 
@@ -34,16 +33,7 @@ inline const std::string& hourRecording()
     if (fd >= 0)
         close(fd);
     path = pattern;
-    testplay::freshPlay();
-    Game::instance().start(GameSettings{20240607});
-    Recorder recorder;
-    recorder.open(path, GameSettings{20240607});
-    scripted::RecordingPlayer player(7654321, recorder);
-    player.startPlaying();
-    while (player.tally.gameTime < hour)
-        player.move();
-    player.finish();
-    recorder.close();
+    scripted::recordPlay(path, 20240607, 7654321, hour);
     std::atexit([] { std::remove(path.c_str()); });
     return path;
 }

@@ -5,8 +5,10 @@
 // milliseconds (as GLUT's clock measures them) stepped as drawing would, then recorded.
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "ScriptedPlayer.h"
+#include "WorldFixture.h"
 #include "app/Game.h"
 #include "replay/Recorder.h"
 
@@ -50,5 +52,21 @@ public:
 protected:
     Recorder& recorder;
 };
+
+// Records the given game time of the scripted player's play into path, from a fresh game
+// of that seed: the hour the replay benchmarks time.
+inline void recordPlay(const std::string& path, std::uint32_t seed, std::uint32_t playerSeed, double seconds)
+{
+    testplay::freshPlay();
+    Game::instance().start(GameSettings{seed});
+    Recorder recorder;
+    recorder.open(path, GameSettings{seed});
+    RecordingPlayer player(playerSeed, recorder);
+    player.startPlaying();
+    while (player.tally.gameTime < seconds)
+        player.move();
+    player.finish();
+    recorder.close();
+}
 
 }  // namespace scripted

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "FormatOne.h"
 #include "PlayHelpers.h"
 #include "WorldFixture.h"
 #include "app/Game.h"
@@ -79,19 +80,12 @@ inline std::size_t settingsAt()
     return 8 + 2 + 4 + gameVersion().size() + 4;
 }
 
-// A recording this game wrote, as an older format wrote the same game: the same records
-// after a header of that version, whose settings are format 2's bits or, in format 1,
-// nothing. The game must use nothing those formats lack.
+// A recording this game wrote, as an older format wrote the same game.
 inline std::string asFormat(const std::string& written, int version)
 {
-    std::istringstream in(written);
-    ReplayReader reader(in);
-    EXPECT_TRUE(reader.readHeader()) << reader.error();
-    std::string old = written.substr(0, settingsAt());
-    old[8] = static_cast<char>(version);
-    if (version == 2)
-        ReplayFormat::putLittle(old, reader.settings.steady ? ReplayFormat::steadySteps : 0u, 4);
-    return old + written.substr(reader.bytesRead());
+    const std::string old = testformat::asFormat(written, version);
+    EXPECT_NE(old, "") << "not a recording";
+    return old;
 }
 
 inline std::string readAll(std::FILE* f)

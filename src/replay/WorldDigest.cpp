@@ -6,9 +6,11 @@
 #include "app/Game.h"
 #include "physics/DudeSwarm.h"
 #include "physics/EntityList.h"
+#include "physics/WorkMeter.h"
 
 std::uint64_t WorldDigest::compute()
 {
+    WorkMeter::add(towerMasses.elements.size() + swarm.dudes.size());
     WorldDigest d;
     d.add(static_cast<std::uint32_t>(gameState), 4);
     d.add(towerMasses.elements.size(), 4);

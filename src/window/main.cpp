@@ -12,6 +12,7 @@
 #include "app/Game.h"
 #include "window/GameSave.h"
 #include "app/GameState.h"
+#include "window/LeakCheck.h"
 #include "app/Input.h"
 #include "window/Options.h"
 #include "window/Screenshot.h"
@@ -36,6 +37,7 @@ ReplayViewer* viewer = nullptr;  // --replay in the window: the viewer's keys an
 bool windowShown = true; // the window can be seen (GLUT's window status)
 bool waiting = false;    // no frames are asked for until something happens
 bool noteTimer = false;  // a timer will bring a frame when the note on the screen is due
+int gameWindow = 0;      // GLUT's number of the game's window
 
 const unsigned char quitKey = 'q' & 0x1f;  // Ctrl+Q, as GLUT reports it
 
@@ -58,6 +60,9 @@ bool screenIsStill()
 void onNoteDue(int)
 {
     noteTimer = false;
+    // A timer runs with no window of its own: GLUT ends the process when asked to
+    // redisplay without one.
+    glutSetWindow(gameWindow);
     glutPostRedisplay();
 }
 
@@ -287,7 +292,8 @@ int main(int argc, char** argv)
     const int side = options.size > 0 ? options.size : desktop.defaultSide();
     Viewport::instance().setWantedSide(side);
     glutInitWindowSize(side, side);
-    glutCreateWindow("Quorbel!");
+    gameWindow = glutCreateWindow("Quorbel!");
+    LeakCheck::keepDriverNamed();
     desktop.nameWindow();
     const WindowFit::Position corner = desktop.position(side, options);
     glutPositionWindow(corner.x, corner.y);

@@ -25,8 +25,9 @@ std::uint64_t worldPrint()
 
 // A game that builds: a ball carried and let go above the tower every five seconds (held
 // across frames 300k + 150 to 300k + 170), pointer sweeps between, a zoom key, a stall of
-// 1.5 s, and play paused with p from frame 700 to frame 760.
-std::vector<Step> buildingGame(double seconds)
+// 1.5 s, and (unless told not to: format 1 has no pause) play paused with p from frame 700
+// to frame 760.
+std::vector<Step> buildingGame(double seconds, bool pauses = true)
 {
     std::vector<Step> steps = shortGame(seconds);
     for (std::size_t i = 171; i < steps.size(); ++i) {
@@ -38,7 +39,7 @@ std::vector<Step> buildingGame(double seconds)
             steps[i].events.push_back(moveEvent(true, 400, 560 - (at - 150)));
         if (at == 170)
             steps[i].events.push_back(mouseEvent(0, 1, 400, 540));
-        if (i == 700 || i == 760)
+        if (pauses && (i == 700 || i == 760))
             steps[i].events.push_back(keyEvent('p', 400, 400));
     }
     return steps;
@@ -167,8 +168,8 @@ TEST_F(ReplaySeekTest, EveryJumpLandsOnTheWorldOfPlayingStraightThrough)
         {"format 2, steady", true, 2},
         {"format 1", false, 1},
     };
-    const std::vector<Step> steps = buildingGame(40.0);
     for (const Case& c : cases) {
+        const std::vector<Step> steps = buildingGame(40.0, c.version >= ReplayFormat::pauseSince);
         SCOPED_TRACE(c.name);
         const std::string path = dir + "/game.qrec";
         GameSettings settings;
