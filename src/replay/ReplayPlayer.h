@@ -48,11 +48,16 @@ public:
     void display(std::uint32_t now);
     // The exit status of a window replay so far.
     int status() const;
-    // "F frames, T s of game time, M tower masses, S springs, height H m, B balls used,
-    // digest D" for the world as it stands; when the swarm lost another number of balls
+    // "F frames, T s of game time, M tower masses, S springs, height H m, best B m, B balls used,
+    // digest D" (the digest of formats 1 and 2, in the summary of every format, so that the
+    // summaries of one game recorded in two formats compare) for the world as it stands; when the swarm lost another number of balls
     // than the display counts, "B balls used as the display counts them (tower masses),
     // K taken from the swarm".
     std::string summary() const;
+    // The recording's end record was read: the game was closed, not cut.
+    bool complete() const;
+    // The recording's header (its format, game version, settings and date), once open.
+    const ReplayReader* recording() const;
 
     // The window's part, left empty without one: a recorded frame of frameTime seconds
     // played, drawn or not (without it the game only steps), and the screen drawn again.
@@ -80,8 +85,10 @@ private:
     // Counts what the frame asked of the game; false, with the replay stopped and the
     // reason told, once the file has asked for more than its size allows.
     bool withinWork(const ReplayReader::Frame& frame);
-    // The world after the last frame against the end record's digest.
+    // The world after the last frame against the end record's digest and best height.
     void checkEnd();
+    // The world's digest as the recording's format holds it.
+    std::uint64_t digest() const;
     // Says what load found, once.
     void reportLater();
     // Delivers the frame's events, runs it (drawn or only stepped), checks its digest.

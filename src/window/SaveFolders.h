@@ -19,6 +19,8 @@ public:
     // The folders; "" when not even HOME is set.
     static std::string screenshots(const Environment& env = processEnvironment);
     static std::string replays(const Environment& env = processEnvironment);
+    // Where the game keeps what it can make again: $XDG_CACHE_HOME/quorbel (~/.cache/quorbel).
+    static std::string cache(const Environment& env = processEnvironment);
     // The Pictures folder user-dirs.dirs names, or "" when it names none (or names the
     // home folder itself, which means "none").
     static std::string picturesFolder(const Environment& env = processEnvironment);

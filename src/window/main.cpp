@@ -11,9 +11,11 @@
 #include "window/DesktopWindow.h"
 #include "app/Game.h"
 #include "window/GameSave.h"
+#include "window/HallOfFame.h"
 #include "app/Input.h"
 #include "window/Options.h"
 #include "window/Screenshot.h"
+#include "window/VerifyRun.h"
 #include "window/Viewport.h"
 #include "window/WindowReplay.h"
 #include "audio/SoundBank.h"
@@ -166,6 +168,10 @@ int main(int argc, char** argv)
         if (options.showUsage)
             std::fputs(Options::usage().c_str(), stderr);
         return 2;
+    case Options::Verify:
+        return VerifyRun::printAll(options.verifyPaths, stdout);
+    case Options::Records:
+        return HallOfFame::print(stdout);
     case Options::Play:
         break;
     }
