@@ -82,8 +82,10 @@ inline std::size_t settingsAt()
 // A recording this game wrote, as an older format wrote the same game: a header of that
 // version, whose settings are format 2's bits or, in format 1, nothing, and the same
 // events and frames, whose digests (and end) are that format's, taken from a replay of
-// the game under that format's rules. The game must use nothing those formats lack.
-inline std::string asFormat(const std::string& written, int version)
+// the game under that format's rules. The game must use nothing those formats lack. With
+// asPlayed the digests are those of the game as it was played, under the rules of the
+// format written: what an older game that had today's rules would have recorded.
+inline std::string asFormat(const std::string& written, int version, bool asPlayed = false)
 {
     std::istringstream in(written);
     ReplayReader reader(in);
@@ -93,6 +95,8 @@ inline std::string asFormat(const std::string& written, int version)
     if (version == 2)
         ReplayFormat::putLittle(old, reader.settings.steady ? ReplayFormat::steadySteps : 0u, 4);
     GameSettings settings = ReplayFormat::settingsOfFormat(static_cast<std::uint16_t>(version));
+    if (asPlayed)
+        settings = reader.settings;
     settings.seed = reader.settings.seed;
     settings.steady = reader.settings.steady;
     startGame(settings.seed);

@@ -33,6 +33,12 @@ void Camera::reset()
     scrollY = 0.0f;
 }
 
+void Camera::centreOn(double x, double y)
+{
+    offsetX = -x;
+    offsetY = -y;
+}
+
 void Camera::move(double dx, double dy, double dz)
 {
     offsetX += dx;

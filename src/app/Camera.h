@@ -24,6 +24,9 @@ public:
     // Loads the view transform into the current (modelview) matrix (drawn by the window).
     void apply();
     void move(double dx, double dy, double dz);
+    // Puts the camera over world point (x, y) at its distance; the next update holds the
+    // view above the ground as ever.
+    void centreOn(double x, double y);
     // Half the side of the visible square at the plane z = 0, meters.
     double halfExtent() const;
     double getOffsetX() const { return offsetX; }

@@ -52,6 +52,7 @@ void Game::start(const GameSettings& settings)
     steady = settings.steady;
     seedRandom(settings.seed);
     reaimHeldBall = settings.reaimHeldBall;
+    Input::instance().comesHome = settings.homeKey;
     addStartupMasses();
     addStartupSprings();
     MassDude::masses = &towerMasses;

@@ -18,4 +18,7 @@ struct GameSettings {
     // A held ball is re-aimed at the resting pointer whenever the view scrolls or zooms
     // under it. Games recorded in format 1 were played without, and replay so.
     bool reaimHeldBall = true;
+    // Home brings the view back over the tower. Games recorded before the key existed
+    // replay with it doing nothing, as it did then.
+    bool homeKey = true;
 };

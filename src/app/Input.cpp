@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "app/Camera.h"
+#include "app/GameSettings.h"
 #include "app/GameState.h"
 #include "app/TowerBuilder.h"
+#include "physics/EntityList.h"
 
 namespace {
 
@@ -114,6 +116,16 @@ void Input::onKey(unsigned char key, int /*x*/, int /*y*/)
         Camera::instance().move(0.0, 0.0, zoomStep);
 }
 
+void Input::onSpecial(int key, int /*x*/, int /*y*/)
+{
+    if (key != homeKey || !comesHome)
+        return;
+    if (gameState == Title || gameState == Instructions || gamePaused)
+        return;
+    // The tower's top is what the height marker points at; the zoom stays.
+    Camera::instance().centreOn(towerMasses.topX, towerMasses.topY);
+}
+
 void Input::reset()
 {
     worldX = 0.0f;
@@ -123,6 +135,7 @@ void Input::reset()
     for (auto& state : buttonState)
         state = 1;
     inWindow = true;
+    comesHome = GameSettings{}.homeKey;
     pointerMapped = false;
     pointerX = 0.0;
     pointerY = 0.0;

@@ -4,11 +4,12 @@
 
 // Turns GLUT's mouse and keyboard events into game actions: it advances the title and
 // instructions screens, maps the pointer into the world, feeds the building rules, drives
-// the edge scrolling and handles the zoom keys and the pause (p or Escape).
+// the edge scrolling and handles the zoom keys, the pause (p or Escape) and Home.
 class Input {
 public:
     static constexpr int buttonCount = 3;     // left, middle, right
     static constexpr float zoomStep = 0.55273f;  // meters the camera moves per zoom key
+    static constexpr int homeKey = 106;          // GLUT_KEY_HOME
 
     static Input& instance();
 
@@ -16,6 +17,9 @@ public:
     void onMotion(int x, int y);
     void onPassiveMotion(int x, int y);
     void onKey(unsigned char key, int x, int y);
+    // A special key pressed (GLUT's code). Only Home does something, in play and unpaused,
+    // in the games that have it: the view comes back over the tower's top, at its zoom.
+    void onSpecial(int key, int x, int y);
     // The pointer left the window (state 0) or came back (1). Edge scrolling stops while it
     // is away; on its return it scrolls as it did at the last motion, until the next one.
     void onEntry(int state);
@@ -36,6 +40,7 @@ public:
     float screenY = 0.0f;  // downwards positive
     std::int16_t buttonState[buttonCount] = {1, 1, 1};  // last GLUT state: 0 down, 1 up
     bool inWindow = true;       // the pointer is in the window (as the last entry event said)
+    bool comesHome = true;      // Home answers (GameSettings::homeKey), as the game started
     bool pointerMapped = false; // a motion has placed the pointer in the world since the reset
     double pointerX = 0.0;      // the last mapped pointer as given (the game's units, unclamped)
     double pointerY = 0.0;

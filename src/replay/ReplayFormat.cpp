@@ -184,6 +184,8 @@ GameSettings ReplayFormat::settingsOfFormat(std::uint16_t formatVersion)
     GameSettings settings;
     // The games of format 1 were played with a held ball left behind by a moving view.
     settings.reaimHeldBall = formatVersion >= reaimSince;
+    // Before format 3 the Home key, recorded like any special key, did nothing.
+    settings.homeKey = formatVersion >= homeKeySince;
     return settings;
 }
 

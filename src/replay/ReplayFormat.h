@@ -21,6 +21,7 @@ public:
     static constexpr std::uint16_t wholeDigestSince = 3;  // the first format whose digests cover the whole world
     static constexpr std::uint16_t datedSince = 3;        // the first format whose header holds the time it was recorded
     static constexpr std::uint16_t endBestSince = 3;      // the first format whose end record holds the best height
+    static constexpr std::uint16_t homeKeySince = 3;      // the first format whose games have the Home key
     static constexpr std::uint32_t maxVersionText = 64;   // bytes of the game's version string
     static constexpr int maxButton = 31;                  // GLUT numbers X buttons 1..32 from 0
     static constexpr int maxPosition = 32767;             // pointer units either side of the view's corner

@@ -38,11 +38,13 @@ void Session::deliver(const ReplayEvent& e)
     case ReplayEvent::Key:
         input.onKey(static_cast<unsigned char>(e.code), e.x, e.y);
         break;
-    case ReplayEvent::KeyUp:
     case ReplayEvent::Special:
+        input.onSpecial(e.code, e.x, e.y);
+        break;
+    case ReplayEvent::KeyUp:
     case ReplayEvent::SpecialUp:
-        // Key releases and the special keys that reach the game change nothing in it; they
-        // are recorded all the same, so that a recording holds what the player did.
+        // Key releases change nothing in the game; they are recorded all the same, so that
+        // a recording holds what the player did.
         break;
     case ReplayEvent::Entry:
         input.onEntry(e.state);

@@ -244,6 +244,23 @@ WindowFit::Position DesktopWindow::position(int side, const Options& options) co
     return WindowFit::place(side, usable, frame);
 }
 
+bool DesktopWindow::windowCorner(int& x, int& y)
+{
+    Display* display = glXGetCurrentDisplay();
+    const Window window = glXGetCurrentDrawable();
+    if (display == nullptr || window == None)
+        return false;
+    QuietErrors quiet(display);
+    Window child = None;
+    int rootX = 0;
+    int rootY = 0;
+    if (!XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &rootX, &rootY, &child))
+        return false;
+    x = rootX;
+    y = rootY;
+    return true;
+}
+
 void DesktopWindow::nameWindow() const
 {
     Display* display = glXGetCurrentDisplay();

@@ -34,6 +34,10 @@ public:
     // window manager the window is withdrawn and mapped again, so that the manager meets
     // it as a new window with both (it reads the class only then).
     void nameWindow() const;
+    // Where GLUT's current window's top-left corner is on the screen (without a window
+    // manager, the corner the window was placed at). False, leaving x and y, when the
+    // display does not say.
+    static bool windowCorner(int& x, int& y);
 
     WindowFit::Area screen;  // the whole screen, pixels
     WindowFit::Area usable;  // the work area on the screen, or the screen

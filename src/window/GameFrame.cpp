@@ -132,7 +132,7 @@ void Game::drawFrame(bool advancing)
     }
     // The picture is the game's own: the note of an earlier one is drawn after it.
     Screenshot::takeIfAsked();
-    ScreenNote::instance().draw();
+    ScreenNote::instance().draw(Viewport::instance().getSquare().side);
 
     glutSwapBuffers();
     glPopMatrix();

@@ -7,10 +7,12 @@ const std::vector<KeyTable::Key>& KeyTable::all()
         {"s", "zoom in", true},
         {"p", "pause the game and go on again", true},
         {"Escape", "pause the game and go on again", true},
+        {"Home", "bring the view back over the tower's top", true},
         {"F11", "full screen and back to the window", false},
         {"F12", "save a screenshot of the view", false},
         {"F2", "save the game so far as a recording", false},
         {"h", "on the title: show the best verified games; a digit plays one back", false},
+        {"Ctrl+Q", "quit, as the close button does", false},
     };
     return keys;
 }

@@ -130,12 +130,12 @@ bool parseGeometry(const std::string& text, Options& o)
     return at == text.size() && at > start;
 }
 
-Options invalid(std::string message, bool showUsage = false)
+Options invalid(std::string message, bool showHint = false)
 {
     Options o;
     o.action = Options::Invalid;
     o.error = std::move(message);
-    o.showUsage = showUsage;
+    o.showHint = showHint;
     return o;
 }
 
@@ -172,6 +172,7 @@ Options Options::parse(const std::vector<std::string>& args)
     argv.push_back(nullptr);
 
     Options o;
+    Action asked = Play;  // --help or --version, the first given
     bool speedGiven = false;
     opterr = 0;   // errors are reported by the caller, in the game's own words
     optind = 0;   // 0 also resets getopt's internal state between calls
@@ -211,12 +212,13 @@ Options Options::parse(const std::vector<std::string>& args)
                 return invalid("--verify and --records cannot be used together");
             o.action = c == verifyOption ? Verify : Records;
             break;
+        // The rest of the line is still read: anything wrong in it is refused, as without.
         case 'h':
-            o.action = Help;
-            return o;
+            asked = asked == Play ? Help : asked;
+            break;
         case 'V':
-            o.action = Version;
-            return o;
+            asked = asked == Play ? Version : asked;
+            break;
         case ':':
             return invalid("option '" + PrintableName::of(argv[optind - 1]) + "' needs a value", true);
         default: {
@@ -236,6 +238,12 @@ Options Options::parse(const std::vector<std::string>& args)
         o.verifyPaths.push_back(fromStartDir(argv[optind]));
     if (optind < argc)
         return invalid("unexpected argument '" + PrintableName::of(argv[optind]) + "'", true);
+    // --help and --version answer whatever well-formed options come with them.
+    if (asked != Play) {
+        Options answer;
+        answer.action = asked;
+        return answer;
+    }
     if (o.action == Verify && o.verifyPaths.empty())
         return invalid("--verify needs at least one FILE", true);
     const bool playing = !o.recordPath.empty() || !o.replayPath.empty() || o.headless || o.settings.steady;
@@ -275,14 +283,15 @@ std::string Options::usage()
            "How to play: click through the title and the instructions. Press the left\n"
            "button near a free ball, drag it near the tower and let go: it joins the\n"
            "tower. w zooms out, s zooms in; the pointer near an edge of the view scrolls\n"
-           "that way; p or Escape pauses and resumes; F11 switches to the full screen and\n"
-           "back. Close the window to quit.\n"
+           "that way, and Home brings the view back over the top of the tower;\n"
+           "p or Escape pauses and resumes; F11 switches to the full screen and back.\n"
+           "Close the window or press Ctrl+Q to quit.\n"
            "\n"
            "  -f, --fullscreen     start fullscreen (F11 toggles fullscreen while playing)\n"
-           "  -s, --size=N         play in a window of N x N pixels, from 400 up to what the\n"
-           "                       screen holds with the window's frame and the panels;\n"
-           "                       without it the window is 800 x 800, or the largest\n"
-           "                       square that fits on a lower screen\n"
+           "  -s, --size=N         play in a window of N x N pixels, from 400 up to what\n"
+           "                       the screen holds with the window's frame and the\n"
+           "                       panels; without it the window is 800 x 800, or the\n"
+           "                       largest square that fits on a lower screen\n"
            "      --steady         advance the world in fixed steps of 1/120 s, so that the\n"
            "                       tower stands the same on every screen, whatever its\n"
            "                       frame rate (without it each frame moves the world by\n"
@@ -310,13 +319,13 @@ std::string Options::usage()
            "on a row plays one back. Verifications are kept by each file's content in\n"
            "$XDG_CACHE_HOME/quorbel (~/.cache/quorbel), so a file is replayed once.\n"
            "\n"
-           "A recording that asks for more than hands can do (over 8 button presses at once or\n"
-           "20 a second, too many events or frames of 0 ms, more work than its size allows)\n"
-           "is refused with status 2.\n"
+           "A recording that asks for more than hands can do (over 8 button presses at\n"
+           "once or 20 a second, too many events or frames of 0 ms, more work than its\n"
+           "size allows) is refused with status 2.\n"
            "\n"
-           "GLUT's X options (-display NAME, -sync, ...) are also accepted. -geometry NxN+X+Y\n"
-           "places the window's top-left corner at X, Y (-X, -Y: from the right and bottom\n"
-           "edges); its size, square, counts as --size N.\n"
+           "GLUT's X options (-display NAME, -sync, ...) are also accepted.\n"
+           "-geometry NxN+X+Y places the window's top-left corner at X, Y (-X, -Y: from\n"
+           "the right and bottom edges); its size, square, counts as --size N.\n"
            "Exit status: 0 when all went well, 1 when the game could not start (or a replay\n"
            "diverged), 2 for a bad command line or a recording that cannot be used.\n";
 }

@@ -16,7 +16,7 @@ public:
         Play,     // open the window (and record or replay if asked)
         Help,     // print the usage on stdout, exit 0
         Version,  // print "quorbel <version>" on stdout, exit 0
-        Invalid,  // print the error and the usage hint on stderr, exit 2
+        Invalid,  // print the error (and the hint, if showHint) on stderr, exit 2
         Verify,   // --verify FILE...: replay each file headless and say what it proves
         Records,  // --records: the best verified games of the replays folder
     };
@@ -29,6 +29,8 @@ public:
     static Options parse(const std::vector<std::string>& args);
     // The --help text.
     static std::string usage();
+    // The line that follows the error of a malformed command line.
+    static const char* hint() { return "Try 'quorbel --help' for more information."; }
     // The error for a size (--size or -geometry) larger than largestSide, the largest
     // window the screen holds with its frame and panels, or "" when the window fits (or
     // no size was given).
@@ -40,7 +42,7 @@ public:
 
     Action action = Play;
     std::string error;       // one line without the program name, when Invalid
-    bool showUsage = false;  // an unknown option or stray argument: the usage follows the error
+    bool showHint = false;   // a malformed line: hint() follows the error
     bool fullscreen = false; // --fullscreen
     int size = 0;            // --size N (or -geometry NxN) in pixels; 0 when not given (800 x 800)
     std::string sizeOption;  // the option that gave the size: "--size" or "-geometry"

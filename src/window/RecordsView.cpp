@@ -47,6 +47,11 @@ void RecordsView::poll()
         fame->update(*run);
 }
 
+bool RecordsView::busy() const
+{
+    return fame && fame->pending() > 0;
+}
+
 std::vector<std::string> RecordsView::lines() const
 {
     std::vector<std::string> text = {"Best verified games (h: back)"};

@@ -27,6 +27,8 @@ public:
     bool shown() const { return isShown; }
     // Takes in what the background has verified since the last frame.
     void poll();
+    // Files are still being verified.
+    bool busy() const;
     // Draws the table over the screen, in the view's 800 x 800 pixels; nothing when closed.
     void draw();
     // The ranked row under the game's position (x, y from the view's top left), or -1.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "window/DesktopWindow.h"
+
 namespace {
 
 // The bars beside the square: a plain dark grey that does not compete with the sky.
@@ -87,6 +89,13 @@ int Viewport::gameY(int y) const
     return toGameUnits(y, square.top, square.side);
 }
 
+void Viewport::setDesktop(bool isManaged, int x, int y)
+{
+    managed = isManaged;
+    restoreX = x;
+    restoreY = y;
+}
+
 void Viewport::toggleFullscreen()
 {
     if (!fullscreen) {
@@ -94,10 +103,26 @@ void Viewport::toggleFullscreen()
         restoreWidth = width > 0 ? width : wantedSide;
         restoreHeight = height > 0 ? height : wantedSide;
         fullscreen = true;
-        glutFullScreen();
+        if (managed) {
+            glutFullScreen();
+            return;
+        }
+        // No manager to ask: GLUT's own way puts the window off the screen's corner, so
+        // the window is moved there and given the screen's size.
+        if (width > 0)
+            DesktopWindow::windowCorner(restoreX, restoreY);
+        glutPositionWindow(0, 0);
+        glutReshapeWindow(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
         return;
     }
     fullscreen = false;
+    if (!managed) {
+        refusedWidth = width;
+        refusedHeight = height;
+        glutPositionWindow(restoreX, restoreY);
+        glutReshapeWindow(restoreWidth, restoreHeight);
+        return;
+    }
     glutLeaveFullScreen();
     // X window managers seldom give the old size back by themselves. The screen-sized
     // reshape that may come first is not answered, so this request stays the last one.

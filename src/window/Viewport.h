@@ -40,8 +40,13 @@ public:
     // The side a window asks for: 800, or N with --size N.
     void setWantedSide(int side) { wantedSide = side; }
     // Switches between the window and the full screen; leaving the full screen asks for
-    // the window's size from before.
+    // the window's size from before. Without a window manager the window itself covers
+    // the screen from its corner, and goes back where it was, at its size.
     void toggleFullscreen();
+    // Whether a window manager runs (it then makes the full screen), and where the window
+    // was put when it opened (its corner, screen pixels): where a window that goes to the
+    // full screen before it has shown comes back to.
+    void setDesktop(bool managed, int x, int y);
 
     int getWidth() const { return width; }
     int getHeight() const { return height; }
@@ -62,4 +67,7 @@ private:
     bool fullscreen = false;
     int restoreWidth = 0;  // the window's size before the full screen
     int restoreHeight = 0;
+    bool managed = true;   // a window manager runs
+    int restoreX = 0;      // without one: the window's corner before the full screen, screen pixels
+    int restoreY = 0;
 };

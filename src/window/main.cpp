@@ -13,6 +13,7 @@
 #include "window/GameSave.h"
 #include "window/HallOfFame.h"
 #include "window/RecordsView.h"
+#include "app/GameState.h"
 #include "app/Input.h"
 #include "window/Options.h"
 #include "window/Screenshot.h"
@@ -33,22 +34,83 @@ Recorder recorder;       // takes each frame time and input event as it arrives:
 Session session;         // where every input event of the player enters the game
 ReplayPlayer player;     // --replay FILE: plays the recorded frames instead of the clock
 bool replaying = false;  // the player's own mouse and keys do nothing then
+bool windowShown = true; // the window can be seen (GLUT's window status)
+bool waiting = false;    // no frames are asked for until something happens
+bool noteTimer = false;  // a timer will bring a frame when the note on the screen is due
+
+const unsigned char quitKey = 'q' & 0x1f;  // Ctrl+Q, as GLUT reports it
+
+std::uint32_t clockMs()
+{
+    return static_cast<std::uint32_t>(glutGet(GLUT_ELAPSED_TIME));
+}
+
+void onIdle();
+
+// Nothing on the screen can change before the next input: the title, the instructions, a
+// paused game, the last frame of a finished replay. Music plays on by itself.
+bool screenIsStill()
+{
+    if (replaying)
+        return player.finished;
+    // The hall of fame fills in while its files are verified in the background.
+    if (RecordsView::instance().shown() && RecordsView::instance().busy())
+        return false;
+    return gameState == Title || gameState == Instructions || gamePaused;
+}
+
+void onNoteDue(int)
+{
+    noteTimer = false;
+    glutPostRedisplay();
+}
+
+// After each frame: a still screen asks for no more frames, and the main loop sleeps
+// until an event comes. A note on the screen is taken down when it is due.
+void waitIfStill()
+{
+    if (!screenIsStill())
+        return;
+    waiting = true;
+    glutIdleFunc(nullptr);
+    const ScreenNote& note = ScreenNote::instance();
+    const std::uint32_t now = clockMs();
+    if (note.visible(now) && !noteTimer) {
+        noteTimer = true;
+        glutTimerFunc(note.until - now + 1, onNoteDue, 0);
+    }
+}
+
+// Something happened that the screen may show: frames are asked for again, while the
+// window can be seen. The time spent waiting is not the world's: the frame after a wait
+// measures from here, a frame like any other.
+void wake()
+{
+    if (waiting) {
+        waiting = false;
+        Game::instance().lastTick = clockMs();
+    }
+    glutIdleFunc(windowShown ? onIdle : nullptr);
+    glutPostRedisplay();
+}
 
 void onReshape(int width, int height)
 {
     Camera::instance().reshape(width, height);
+    glutPostRedisplay();
 }
 
 void onDisplay()
 {
     RecordsView::instance().poll();
     if (replaying) {
-        player.display(static_cast<std::uint32_t>(glutGet(GLUT_ELAPSED_TIME)));
-        return;
+        player.display(clockMs());
+    } else {
+        Game::instance().display();
+        session.frameDone(Game::instance().frameMs);
+        GameSave::saveIfAsked(recorder, clockMs());
     }
-    Game::instance().display();
-    session.frameDone(Game::instance().frameMs);
-    GameSave::saveIfAsked(recorder, static_cast<std::uint32_t>(glutGet(GLUT_ELAPSED_TIME)));
+    waitIfStill();
 }
 
 void onIdle()
@@ -58,14 +120,16 @@ void onIdle()
 
 // While the window is hidden (minimised or fully covered) GLUT draws nothing, so there is
 // no point in asking for frames: without an idle callback the main loop sleeps until the
-// next event. The frame after the window shows again covers the gap; the game's update
-// caps such a long frame.
+// next event. Shown again, the game wakes as from any other wait.
 void onWindowStatus(int status)
 {
-    const bool visible = status == GLUT_FULLY_RETAINED || status == GLUT_PARTIALLY_RETAINED;
-    glutIdleFunc(visible ? onIdle : nullptr);
-    if (visible)
-        glutPostRedisplay();
+    windowShown = status == GLUT_FULLY_RETAINED || status == GLUT_PARTIALLY_RETAINED;
+    if (windowShown) {
+        wake();
+        return;
+    }
+    waiting = true;
+    glutIdleFunc(nullptr);
 }
 
 // Input works in the game's 800 x 800 units: window pixels are mapped through the square
@@ -78,6 +142,7 @@ void input(ReplayEvent::Kind kind, int code, int state, int x, int y)
 {
     if (replaying)
         return;
+    wake();
     const Viewport& v = Viewport::instance();
     ReplayEvent e;
     e.kind = kind;
@@ -168,15 +233,23 @@ void onMouse(int button, int state, int x, int y)
     }
     if (recordsClick(button, state, x, y)) {
         takenButtons[button] = true;
+        wake();
         return;
     }
     input(ReplayEvent::Mouse, button, state, x, y);
 }
 
+// Ctrl+Q ends the game as the window's close button does, under any window manager or
+// none; it changes nothing in the game, so a recording leaves it out.
 void onKey(unsigned char key, int x, int y)
 {
+    if (key == quitKey && (glutGetModifiers() & GLUT_ACTIVE_CTRL) != 0) {
+        glutLeaveMainLoop();
+        return;
+    }
     if (recordsKey(key)) {
         takenKeys[key] = true;
+        wake();
         return;
     }
     input(ReplayEvent::Key, key, 0, x, y);
@@ -197,6 +270,7 @@ void onKeyUp(unsigned char key, int x, int y)
 // game, so a recording leaves them out.
 void onSpecial(int key, int x, int y)
 {
+    wake();
     if (key == GLUT_KEY_F11) {
         Viewport::instance().toggleFullscreen();
         return;
@@ -208,7 +282,7 @@ void onSpecial(int key, int x, int y)
     if (key == GLUT_KEY_F2) {
         if (replaying)
             ScreenNote::instance().show("A replay is a saved game already",
-                                        static_cast<std::uint32_t>(glutGet(GLUT_ELAPSED_TIME)), 4000);
+                                        clockMs(), 4000);
         else
             GameSave::request();
         return;
@@ -244,8 +318,8 @@ int main(int argc, char** argv)
         return 0;
     case Options::Invalid:
         std::fprintf(stderr, "quorbel: %s\n", options.error.c_str());
-        if (options.showUsage)
-            std::fputs(Options::usage().c_str(), stderr);
+        if (options.showHint)
+            std::fprintf(stderr, "%s\n", Options::hint());
         return 2;
     case Options::Verify:
         return VerifyRun::printAll(options.verifyPaths, stdout);
@@ -303,6 +377,7 @@ int main(int argc, char** argv)
     desktop.nameWindow();
     const WindowFit::Position corner = desktop.position(side, options);
     glutPositionWindow(corner.x, corner.y);
+    Viewport::instance().setDesktop(desktop.managed, corner.x, corner.y);
     if (options.fullscreen)
         Viewport::instance().toggleFullscreen();
 

@@ -158,7 +158,16 @@ game_start()
     # closing the window unloads the Mesa driver, whose allocations LeakSanitizer then
     # cannot name. Leaks are the in-process soak's business; memory errors still end the
     # game with a report here.
+    # With E2E_COUNT_FRAMES=1 the frames shown are counted into GAME_DIR/frames
+    # (frames_shown); in a sanitizer build the counter may come before its runtime.
+    local preload=${LD_PRELOAD:-}
+    if [[ ${E2E_COUNT_FRAMES:-0} == 1 ]]; then
+        [[ -f ${E2E_FRAME_COUNTER:-} ]] || fail "no frame counter (E2E_FRAME_COUNTER='${E2E_FRAME_COUNTER:-}')"
+        preload=$E2E_FRAME_COUNTER
+    fi
     (cd "$GAME_DIR" && SDL_AUDIODRIVER=${E2E_AUDIO:-dummy} LSAN_OPTIONS=${LSAN_OPTIONS:-detect_leaks=0} \
+        LD_PRELOAD=$preload QUORBEL_FRAME_COUNT=$GAME_DIR/frames \
+        ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 \
         exec "$QUORBEL" "$@") \
         >"$GAME_DIR/stdout" 2>"$GAME_DIR/stderr" &
     GAME_PID=$!
@@ -172,6 +181,14 @@ game_window()
     GAME_WIN=$(timeout 30 xdotool search --sync --onlyvisible --pid "$GAME_PID" --name "$E2E_WINDOW_NAME" \
         2>/dev/null | head -n 1) || true
     [[ -n $GAME_WIN ]] || fail "no visible window named Quorbel! (stderr: $(head -c 500 "$GAME_DIR/stderr"))"
+}
+
+# frames_shown: the frames the game has shown so far (started with E2E_COUNT_FRAMES=1).
+frames_shown()
+{
+    local n=0
+    [[ -s $GAME_DIR/frames ]] && read -r n <"$GAME_DIR/frames"
+    echo "${n:-0}"
 }
 
 game_alive()
@@ -440,6 +457,34 @@ game_to_title()
     game_start "$WORK/$1" "${@:2}"
     game_window
     poll 30 shows "$TITLE_REF" "$INSTRUCTIONS_REF" || fail "$1: no title screen: $LAST_MATCH"
+}
+
+# game_to_play NAME [OPTION...]: as game_to_title, then two clicks into play, which moves.
+game_to_play()
+{
+    game_to_title "$@"
+    click 1
+    click 1
+    poll 5 animates || fail "$1: play does not start after the second click"
+}
+
+# replays_alike RECORDING RECORDED-MS SPEED: the recording of a game that ran RECORDED-MS
+# replays headless to every digest without a word on stderr (its summary in HEADLESS),
+# and in the window at SPEED (a whole number) times its pace ends on the same line. The
+# window replay is left on its last frame.
+replays_alike()
+{
+    HEADLESS=$(headless "$1" 2>"$WORK/headless.err") ||
+        fail "$(basename "$1") does not replay headless: $(cat "$WORK/headless.err")"
+    [[ ! -s $WORK/headless.err ]] || fail "headless replay said: $(cat "$WORK/headless.err")"
+    log "headless: $HEADLESS"
+    stage_res "$WORK/replay"
+    game_start "$WORK/replay" --replay "$1" --speed "$3"
+    game_window
+    poll $(( $2 / ($3 * 1000) + 30 )) test -s "$WORK/replay/stdout" || fail "the window replay did not reach its end"
+    [[ $(cat "$WORK/replay/stdout") == "$HEADLESS" ]] ||
+        fail "the window replay ended on '$(cat "$WORK/replay/stdout")', headless on '$HEADLESS'"
+    log "the window replay ended on the same line"
 }
 
 # matches PICTURE REFERENCE OTHER: PICTURE matches REFERENCE closely and OTHER clearly less.

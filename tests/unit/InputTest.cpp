@@ -35,6 +35,7 @@ protected:
         testplay::freshPlay();
         // The tests that follow play as a new game does.
         Game::instance().reaimHeldBall = GameSettings{}.reaimHeldBall;
+        Input::instance().comesHome = GameSettings{}.homeKey;
     }
 };
 
@@ -440,6 +441,76 @@ TEST_F(InputTest, TheReaimChangesNothingUnlessTheViewMovesUnderAHeldBall)
         }
         EXPECT_EQ(digests[0] != digests[1], c.changes) << c.what;
     }
+}
+
+// Home brings a view that scrolled or zoomed away back over the tower's top, at the zoom
+// it has; only in play, unpaused, and only in the games that have the key.
+TEST_F(InputTest, HomeBringsTheViewBackOverTheTowersTop)
+{
+    const int home = Input::homeKey;
+    struct Case {
+        const char* what;
+        int screen;
+        bool paused;
+        bool keyKnown;  // the game has the Home key (GameSettings::homeKey)
+        int key;
+        bool comesHome;
+    };
+    const Case cases[] = {
+        {"in play", Playing, false, true, home, true},
+        {"paused: the view stays", Playing, true, true, home, false},
+        {"on the title", Title, false, true, home, false},
+        {"on the instructions", Instructions, false, true, home, false},
+        {"a game recorded before the key", Playing, false, false, home, false},
+        {"another special key (End)", Playing, false, true, home + 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testplay::freshCamera();
+        towerMasses.topX = 31.5f;
+        towerMasses.topY = 12.25f;
+        Camera& camera = Camera::instance();
+        camera.move(-140.0, -60.0, -2.0);  // far to the right, high, zoomed out
+        const double zoom = camera.offsetZ;
+        gameState = c.screen;
+        gamePaused = c.paused;
+        Input::instance().comesHome = c.keyKnown;
+        ReplayEvent e;
+        e.kind = ReplayEvent::Special;
+        e.code = c.key;
+        Session::deliver(e);
+        if (c.comesHome) {
+            EXPECT_DOUBLE_EQ(camera.offsetX, -31.5);
+            EXPECT_DOUBLE_EQ(camera.offsetY, -12.25);
+        } else {
+            EXPECT_DOUBLE_EQ(camera.offsetX, -140.0);
+            EXPECT_DOUBLE_EQ(camera.offsetY, -65.0);
+        }
+        EXPECT_DOUBLE_EQ(camera.offsetZ, zoom);
+        // Its release, like any key's, does nothing.
+        e.kind = ReplayEvent::SpecialUp;
+        const double x = camera.offsetX;
+        Session::deliver(e);
+        EXPECT_DOUBLE_EQ(camera.offsetX, x);
+    }
+    gamePaused = false;
+    towerMasses.topX = 0.0f;
+    towerMasses.topY = 0.0f;
+}
+
+// A key release of 'j' carries code 106, the same number as Home: it is no Home.
+TEST_F(InputTest, AKeyReleaseWithHomesNumberIsNoHome)
+{
+    towerMasses.topX = 3.0f;
+    towerMasses.topY = 9.0f;
+    ReplayEvent e;
+    e.kind = ReplayEvent::KeyUp;
+    e.code = Input::homeKey;
+    Session::deliver(e);
+    EXPECT_DOUBLE_EQ(Camera::instance().offsetX, 0.0);
+    EXPECT_DOUBLE_EQ(Camera::instance().offsetY, -5.0);
+    towerMasses.topX = 0.0f;
+    towerMasses.topY = 0.0f;
 }
 
 }  // namespace

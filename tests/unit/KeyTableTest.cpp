@@ -31,9 +31,15 @@ std::string section(const std::string& text, const std::string& from, const std:
     return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+// A key's name as a regular expression: "Ctrl+Q" holds a '+'.
+std::string pattern(const std::string& name)
+{
+    return std::regex_replace(name, std::regex("[+]"), "\\+");
+}
+
 bool hasWord(const std::string& text, const std::string& word)
 {
-    return std::regex_search(text, std::regex("(^|[^A-Za-z0-9_-])" + word + "($|[^A-Za-z0-9_-])"));
+    return std::regex_search(text, std::regex("(^|[^A-Za-z0-9_-])" + pattern(word) + "($|[^A-Za-z0-9_-])"));
 }
 
 TEST(KeyTableTest, EveryKeyIsDescribedInTheReadmeTheManualPageAndTheHelp)
@@ -45,7 +51,7 @@ TEST(KeyTableTest, EveryKeyIsDescribedInTheReadmeTheManualPageAndTheHelp)
         const std::string name = key.name;
         EXPECT_NE(readme.find("`" + name + "`"), std::string::npos) << name << " is not in the README's controls";
         // A key is a term of the manual's list: ".B F11" or ".BR p \", \" Escape".
-        EXPECT_TRUE(std::regex_search(manual, std::regex("\n\\.BR?([^\n]*)?[ \"]" + name + "($|[ \"\n])")))
+        EXPECT_TRUE(std::regex_search(manual, std::regex("\n\\.BR?([^\n]*)?[ \"]" + pattern(name) + "($|[ \"\n])")))
             << name << " is not a term of the manual page's CONTROLS";
         EXPECT_TRUE(hasWord(help, name)) << name << " is not in --help";
     }

@@ -100,12 +100,15 @@ TEST(OptionsTest, GeometryGivesTheSizeAndThePlace)
     }
 }
 
-TEST(OptionsTest, HelpAndVersionWinOverWhatFollows)
+TEST(OptionsTest, HelpAndVersionWinOverTheOtherOptions)
 {
-    EXPECT_EQ(parse({"--help", "--bogus"}).action, Options::Help);
     EXPECT_EQ(parse({"-h"}).action, Options::Help);
+    EXPECT_EQ(parse({"--help", "--steady"}).action, Options::Help);
+    EXPECT_EQ(parse({"--size", "600", "--help"}).action, Options::Help);
+    EXPECT_EQ(parse({"--help", "-V"}).action, Options::Help);
     EXPECT_EQ(parse({"--version"}).action, Options::Version);
     EXPECT_EQ(parse({"-V"}).action, Options::Version);
+    EXPECT_EQ(parse({"-V", "--help"}).action, Options::Version);
     EXPECT_EQ(Options::versionLine().rfind("quorbel ", 0), 0u);
     EXPECT_NE(Options::usage().find("--fullscreen"), std::string::npos);
 }
@@ -113,7 +116,7 @@ TEST(OptionsTest, HelpAndVersionWinOverWhatFollows)
 struct BadLine {
     std::vector<std::string> args;
     const char* errorPart;  // what the one-line error must mention
-    bool showUsage;         // a malformed line also gets the usage
+    bool showHint;          // a malformed line also gets the hint to try --help
 };
 
 TEST(OptionsTest, BadCommandLinesAreRefusedWithOneLine)
@@ -152,6 +155,11 @@ TEST(OptionsTest, BadCommandLinesAreRefusedWithOneLine)
         {{"-geometry", "600x600", "--size", "600"}, "together", false},
         {{"-geometry"}, "-geometry", true},
         {{"-display"}, "-display", true},
+        {{"--help=yes"}, "'--help' takes no value", true},
+        {{"--help", "extra"}, "unexpected argument 'extra'", true},
+        {{"-V", "extra"}, "unexpected argument 'extra'", true},
+        {{"--version", "--bogus"}, "unknown option '--bogus'", true},
+        {{"--help", "--size", "1"}, "--size", false},
     };
     for (const auto& c : cases) {
         std::string line;
@@ -162,7 +170,7 @@ TEST(OptionsTest, BadCommandLinesAreRefusedWithOneLine)
         EXPECT_EQ(o.action, Options::Invalid);
         EXPECT_NE(o.error.find(c.errorPart), std::string::npos) << o.error;
         EXPECT_EQ(o.error.find('\n'), std::string::npos);
-        EXPECT_EQ(o.showUsage, c.showUsage);
+        EXPECT_EQ(o.showHint, c.showHint);
     }
 }
 
@@ -300,6 +308,17 @@ TEST(OptionsHelp, TellsHowToPlayAndAgreesWithTheDocuments)
         EXPECT_NE(manual.find(name), std::string::npos) << name << " is not in the manual page";
     }
     EXPECT_GE(seen, 10);
+}
+
+// The help reads on an 80-column terminal without a line wrapping.
+TEST(OptionsHelp, FitsSeventyNineColumns)
+{
+    std::istringstream help(Options::usage());
+    int lines = 0;
+    for (std::string line; std::getline(help, line); ++lines)
+        EXPECT_LE(line.size(), 79u) << line;
+    EXPECT_GE(lines, 20);
+    EXPECT_STREQ(Options::hint(), "Try 'quorbel --help' for more information.");
 }
 
 }  // namespace

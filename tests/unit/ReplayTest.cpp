@@ -863,4 +863,40 @@ TEST_F(ReplayTest, LeavingTheWindowAndAHeldBallInAMarginReplay)
     EXPECT_TRUE(ReplayFormat::settingsOfFormat(ReplayFormat::version).reaimHeldBall);
 }
 
+// Home is an input like any other: recorded and replayed to every digest. A recording of
+// a format before the key replays it as the game then did, as nothing: the same bytes
+// under an older version number part ways where the view came home.
+TEST_F(ReplayTest, HomeIsRecordedAndOnlyFormatThreeGamesComeHome)
+{
+    std::vector<Step> steps = shortGame(8.0);
+    ASSERT_GT(steps.size(), 300u);
+    for (std::size_t i = 200; i < 260; ++i)
+        steps[i].events.clear();
+    steps[200].events = {moveEvent(false, 0, 400)};  // the view scrolls away to the left
+    steps[250].events = {moveEvent(false, 400, 400)};
+    steps[252].events = {{ReplayEvent::Special, Input::homeKey, 0, 400, 400}, {ReplayEvent::SpecialUp, Input::homeKey, 0, 400, 400}};
+    const std::string path = dir + "/home.qrec";
+    const std::uint64_t recorded = recordGame(path, steps, 31);
+    // The view came back over the tower's top and stays there.
+    EXPECT_NEAR(Camera::instance().offsetX, -towerMasses.topX, 1.0);
+    const HeadlessRun run = replayHeadless(path);
+    ASSERT_EQ(run.status, 0) << run.err;
+    char digest[32];
+    std::snprintf(digest, sizeof digest, "digest %016" PRIx64, recorded);
+    EXPECT_NE(run.out.find(digest), std::string::npos) << run.out;
+
+    const std::string written = readFile(path);
+    ASSERT_EQ(written[8], static_cast<char>(ReplayFormat::homeKeySince));
+    // The game with Home as an older format would hold it: its replay has no Home.
+    const std::string older = asFormat(written, ReplayFormat::homeKeySince - 1, true);
+    const std::string olderPath = dir + "/home-v2.qrec";
+    writeFile(olderPath, older);
+    const HeadlessRun old = replayHeadless(olderPath);
+    EXPECT_EQ(old.status, 1) << old.out << old.err;
+    EXPECT_NE(old.err.find("diverged"), std::string::npos) << old.err;
+
+    EXPECT_FALSE(ReplayFormat::settingsOfFormat(2).homeKey);
+    EXPECT_TRUE(ReplayFormat::settingsOfFormat(3).homeKey);
+}
+
 }  // namespace
