@@ -36,16 +36,7 @@ const std::string& hourRecording()
     if (fd >= 0)
         close(fd);
     path = pattern;
-    testplay::freshPlay();
-    Game::instance().start(GameSettings{20240607});
-    Recorder recorder;
-    recorder.open(path, GameSettings{20240607});
-    scripted::RecordingPlayer player(7654321, recorder);
-    player.startPlaying();
-    while (player.tally.gameTime < hour)
-        player.move();
-    player.finish();
-    recorder.close();
+    scripted::recordScriptedGame(path, hour);
     std::atexit([] { std::remove(path.c_str()); });
     return path;
 }

@@ -34,16 +34,7 @@ const std::vector<std::string>& hourRecordings()
             close(fd);
         paths.push_back(pattern);
     }
-    testplay::freshPlay();
-    Game::instance().start(GameSettings{20240607});
-    Recorder recorder;
-    recorder.open(paths[0], GameSettings{20240607});
-    scripted::RecordingPlayer player(7654321, recorder);
-    player.startPlaying();
-    while (player.tally.gameTime < hour)
-        player.move();
-    player.finish();
-    recorder.close();
+    scripted::recordScriptedGame(paths[0], hour);
     const std::string copy = "cp '" + paths[0] + "' '" + paths[1] + "'";
     if (std::system(copy.c_str()) != 0)
         paths.resize(1);

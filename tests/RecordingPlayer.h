@@ -5,8 +5,10 @@
 // milliseconds (as GLUT's clock measures them) stepped as drawing would, then recorded.
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "ScriptedPlayer.h"
+#include "WorldFixture.h"
 #include "app/Game.h"
 #include "replay/Recorder.h"
 
@@ -50,5 +52,21 @@ public:
 protected:
     Recorder& recorder;
 };
+
+// The scripted player's game of `seconds` of game time, recorded into path from a new
+// game: what the replay benchmarks replay.
+inline void recordScriptedGame(const std::string& path, double seconds)
+{
+    testplay::freshPlay();
+    Game::instance().start(GameSettings{20240607});
+    Recorder recorder;
+    recorder.open(path, GameSettings{20240607});
+    RecordingPlayer player(7654321, recorder);
+    player.startPlaying();
+    while (player.tally.gameTime < seconds)
+        player.move();
+    player.finish();
+    recorder.close();
+}
 
 }  // namespace scripted
