@@ -12,12 +12,22 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstddef>
 #include <vector>
 
 namespace frametiming {
 
 using Clock = std::chrono::steady_clock;
+
+// Milliseconds of CPU time the whole process has used, llvmpipe's drawing threads included:
+// unlike the wall clock, it hardly grows when other programs load the machine.
+inline double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 inline double msSince(Clock::time_point start)
 {

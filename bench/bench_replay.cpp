@@ -36,7 +36,7 @@ const std::string& hourRecording()
     if (fd >= 0)
         close(fd);
     path = pattern;
-    scripted::recordScriptedGame(path, hour);
+    scripted::recordPlay(path, 20240607, 7654321, hour);
     std::atexit([] { std::remove(path.c_str()); });
     return path;
 }

@@ -1,14 +1,20 @@
 // Frames of play as a player sees them: standing towers of about 10, 100 and 400 nodes,
-// grown through the building rules (tests/StandingTowers.h), each seen at the game's
-// starting zoom scrolled to the top of the tower and zoomed out until the whole tower fits.
+// grown through the building rules, and braced lattices of 10, 400 and 1,000 nodes, every
+// side and both diagonals of each cell a spring, the densest towers there are
+// (tests/StandingTowers.h). Each is seen at the game's starting zoom scrolled to the top of
+// the tower and zoomed out until the whole tower fits.
 //
 // The set-up settles every tower for 30 s of play at frames of 1/120, 1/60 and 1/30 s and
 // stops, loudly, if it fell at any of them; the 1/60 s one is measured. For each scene and
 // view it plays frames of 1/60 s with the swarm climbing, each followed by an empty frame
 // (clear and swap) in the same run, and prints the play frame's median and 99th
-// percentile, the empty frame's median and their ratio (x_empty). Then per scene the
-// update alone and the cost of each layer drawn on its own (a frame with that layer only,
-// less an empty frame).
+// percentile, the empty frame's median and their ratio (x_empty), the median over the
+// first scene's in the same view (x_10), the 99th percentiles of the frame's two parts
+// (draw_p99: update, drawing and swap; take_p99: the X server taking the picture) and the
+// median of the process's CPU time a frame (cpu_ms, llvmpipe's threads included, which a
+// loaded machine disturbs far less than the wall clock). Then per scene the update alone
+// and the cost of each layer drawn on its own (a frame with that layer only, less an empty
+// frame).
 //
 // From the build folder (the game reads ./res):
 //
@@ -16,7 +22,8 @@
 //
 // Options: --frames N (play frames per view, default 300), --screenshots DIR (one PPM
 // picture per scene and view, taken right after the set-up, before any measured frame: the
-// same pictures on every run, so the drawing of two builds can be compared).
+// same pictures on every run, so the drawing of two builds can be compared), --only TEXT
+// (only the scenes whose name holds TEXT), --no-layers (the play frames alone).
 #include <getopt.h>
 
 #include <algorithm>
@@ -24,7 +31,9 @@
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -48,15 +57,29 @@ const double playFrame = 1.0 / 60;
 const double settleSeconds = 30.0;
 const double settleFrames[] = {1.0 / 120, 1.0 / 30, 1.0 / 60};  // the last one is measured
 
+// A tower of triangles grown through the building rules, or a braced lattice.
 struct Scene {
     const char* name;
-    standing::Shape shape;
+    std::function<void()> build;
+    std::function<bool()> stands;
+    std::function<float()> builtHeight;
 };
 
+template <class Shape>
+Scene scene(const char* name, Shape shape)
+{
+    return Scene{name, [shape] { standing::build(shape); }, [shape] { return standing::stands(shape); },
+                 [shape] { return standing::builtHeight(shape); }};
+}
+
+// The first one is the unit of the x_10 column.
 const Scene scenes[] = {
-    {"10 nodes", standing::smallTower},
-    {"100 nodes", standing::mediumTower},
-    {"400 nodes", standing::largeTower},
+    scene("10 nodes", standing::smallTower),
+    scene("100 nodes", standing::mediumTower),
+    scene("400 nodes", standing::largeTower),
+    scene("10 lattice", standing::smallLattice),
+    scene("400 lattice", standing::lattice400),
+    scene("1000 lattice", standing::lattice1000),
 };
 
 using namespace frametiming;
@@ -74,12 +97,12 @@ void setUp(const Scene& scene)
 {
     for (double frameTime : settleFrames) {
         seedRandom(20240607);
-        standing::build(scene.shape);
+        scene.build();
         standing::settle(frameTime, settleSeconds);
-        if (!standing::stands(scene.shape)) {
+        if (!scene.stands()) {
             std::fprintf(stderr, "bench_scenes: the %s tower fell at frames of %.4f s: %.2f m high, built %.2f m\n",
                          scene.name, frameTime, static_cast<double>(towerMasses.height),
-                         static_cast<double>(standing::builtHeight(scene.shape)));
+                         static_cast<double>(scene.builtHeight()));
             std::exit(1);
         }
     }
@@ -160,24 +183,44 @@ void takePicture(const Scene& scene, const View& view, const std::string& folder
     waitForScreen();
 }
 
+// The play frame's median of each view in the first scene, the unit of x_10.
+std::map<std::string, double>& smallestFrames()
+{
+    static std::map<std::string, double> frames;
+    return frames;
+}
+
 void measureView(const Scene& scene, const View& view, int frames)
 {
     view.apply();
     Camera::instance().update(0.0f);
     std::vector<double> play;
+    std::vector<double> drawing;
+    std::vector<double> taking;
     std::vector<double> empty;
+    std::vector<double> cpu;
     for (int i = 0; i < frames; ++i) {
         const auto start = Clock::now();
+        const double cpuStart = cpuMs();
         Game::instance().frame(playFrame);
+        const double drawn = msSince(start);
         waitForScreen();
         play.push_back(msSince(start));
+        cpu.push_back(cpuMs() - cpuStart);
+        drawing.push_back(drawn);
+        taking.push_back(play.back() - drawn);
         empty.push_back(emptyFrame());
     }
     const double p50 = median(play);
     const double p99 = quantile(play, 0.99);
     const double e50 = median(empty);
-    std::printf("%-10s %-6s %7.2f m %9.2f %9.2f %7.2f %9.2f %8.2f\n", scene.name, view.name,
-                static_cast<double>(towerMasses.height), p50, p99, e50, p50 / e50, p99 / p50);
+    if (&scene == &scenes[0])
+        smallestFrames()[view.name] = p50;
+    const auto smallest = smallestFrames().find(view.name);
+    const double x10 = smallest == smallestFrames().end() ? 0.0 : p50 / smallest->second;
+    std::printf("%-12s %-6s %7.2f m %9.2f %9.2f %7.2f %9.2f %8.2f %6.2f %9.2f %9.2f %8.2f\n", scene.name, view.name,
+                static_cast<double>(towerMasses.height), p50, p99, e50, p50 / e50, p99 / p50, x10,
+                quantile(drawing, 0.99), quantile(taking, 0.99), median(cpu));
 }
 
 void measureLayers(const Scene& scene, int frames)
@@ -192,7 +235,7 @@ void measureLayers(const Scene& scene, int frames)
     popups.updateAll(0.1f);
     popups.updateAll(0.1f);
 
-    std::printf("%-10s layers (ms over an empty frame, at the top):", scene.name);
+    std::printf("%-12s layers (ms over an empty frame, at the top):", scene.name);
     for (const Layer& layer : layers) {
         std::vector<double> drawn;
         std::vector<double> empty;
@@ -212,13 +255,13 @@ void measureLayers(const Scene& scene, int frames)
         towerSprings.measureAll();
         update.push_back(msSince(start) * 1000.0);
     }
-    std::printf("%-10s update alone: median %.1f us, p99 %.1f us (%d masses, %d springs, %zu balls)\n", scene.name,
+    std::printf("%-12s update alone: median %.1f us, p99 %.1f us (%d masses, %d springs, %zu balls)\n", scene.name,
                 median(update), quantile(update, 0.99), towerMasses.count(), towerSprings.count(), swarm.dudes.size());
 }
 
 void usage(FILE* out)
 {
-    std::fprintf(out, "usage: bench_scenes [--frames N] [--screenshots DIR]\n");
+    std::fprintf(out, "usage: bench_scenes [--frames N] [--screenshots DIR] [--only TEXT] [--no-layers]\n");
 }
 
 }  // namespace
@@ -228,9 +271,13 @@ int main(int argc, char** argv)
     glutInit(&argc, argv);
     int frames = 300;
     const char* screenshots = nullptr;
+    const char* only = nullptr;
+    bool layersToo = true;
     const option longOptions[] = {
         {"frames", required_argument, nullptr, 'f'},
         {"screenshots", required_argument, nullptr, 's'},
+        {"only", required_argument, nullptr, 'o'},
+        {"no-layers", no_argument, nullptr, 'n'},
         {"help", no_argument, nullptr, 'h'},
         {nullptr, 0, nullptr, 0},
     };
@@ -239,6 +286,10 @@ int main(int argc, char** argv)
             frames = std::atoi(optarg);
         } else if (c == 's') {
             screenshots = optarg;
+        } else if (c == 'o') {
+            only = optarg;
+        } else if (c == 'n') {
+            layersToo = false;
         } else if (c == 'h') {
             usage(stdout);
             return 0;
@@ -259,9 +310,11 @@ int main(int argc, char** argv)
     Game::instance().init(GameSettings{static_cast<std::uint32_t>(std::time(nullptr))});
     Camera::instance().reshape(Camera::windowSize, Camera::windowSize);
 
-    std::printf("%-10s %-6s %9s %9s %9s %7s %9s %8s\n", "scene", "view", "height", "median", "p99", "empty",
-                "x_empty", "p99/med");
+    std::printf("%-12s %-6s %9s %9s %9s %7s %9s %8s %6s %9s %9s %8s\n", "scene", "view", "height", "median", "p99",
+                "empty", "x_empty", "p99/med", "x_10", "draw_p99", "take_p99", "cpu_ms");
     for (const Scene& scene : scenes) {
+        if (only && !std::strstr(scene.name, only))
+            continue;
         setUp(scene);
         for (const View& view : views) {
             if (screenshots)
@@ -269,7 +322,8 @@ int main(int argc, char** argv)
         }
         for (const View& view : views)
             measureView(scene, view, frames);
-        measureLayers(scene, frames / 3 + 1);
+        if (layersToo)
+            measureLayers(scene, frames / 3 + 1);
     }
     return 0;
 }

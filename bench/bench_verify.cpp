@@ -34,7 +34,7 @@ const std::vector<std::string>& hourRecordings()
             close(fd);
         paths.push_back(pattern);
     }
-    scripted::recordScriptedGame(paths[0], hour);
+    scripted::recordPlay(paths[0], 20240607, 7654321, hour);
     const std::string copy = "cp '" + paths[0] + "' '" + paths[1] + "'";
     if (std::system(copy.c_str()) != 0)
         paths.resize(1);

@@ -69,6 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(e.kind != ReplayEvent::Entry || reader.formatVersion >= ReplayFormat::entrySince);
         }
     }
+    // The events of the game's last moments, before the end record.
+    if (result == ReplayReader::End) {
+        check(frame.events.size() <= static_cast<std::size_t>(ReplayFormat::maxEventsPerFrame));
+        for (const ReplayEvent& e : frame.events)
+            checkEvent(e);
+    }
     check(result != ReplayReader::Bad || !reader.error().empty());
     check(reader.bytesRead() <= size);
     return 0;

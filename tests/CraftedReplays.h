@@ -81,6 +81,18 @@ inline void attachOne(Recorder& recorder, const Recipe& recipe, long n)
     send(recorder, mouseEvent(0, 1, to.x, to.y));
 }
 
+// Clicks through the title and the instructions, frames of 16 ms, and leaves the pointer
+// in the middle of the view.
+inline void throughTheTitle(Recorder& recorder)
+{
+    for (int i = 0; i < 2; ++i) {
+        send(recorder, mouseEvent(0, 0, 400, 400));
+        send(recorder, mouseEvent(0, 1, 400, 400));
+        frame(recorder, 16);
+    }
+    send(recorder, moveEvent(false, 400, 400));
+}
+
 // Writes the crafted game into path; returns the recording's size in bytes.
 inline std::uint64_t craft(const std::string& path, const Recipe& recipe, std::uint32_t seed = 7)
 {
@@ -91,12 +103,7 @@ inline std::uint64_t craft(const std::string& path, const Recipe& recipe, std::u
     // Through the title and the instructions; then the view backs away until it holds the
     // height where new balls appear (every ball in reach of the pointer), and the balls
     // get a second to come.
-    for (int i = 0; i < 2; ++i) {
-        send(recorder, mouseEvent(0, 0, 400, 400));
-        send(recorder, mouseEvent(0, 1, 400, 400));
-        frame(recorder, 16);
-    }
-    send(recorder, moveEvent(false, 400, 400));
+    throughTheTitle(recorder);
     for (int i = 0; i < 40; ++i) {
         send(recorder, keyEvent('w', 400, 400));
         frame(recorder, 16);
@@ -113,6 +120,84 @@ inline std::uint64_t craft(const std::string& path, const Recipe& recipe, std::u
         ++frames;
         const bool oneMs = recipe.oneMsEvery > 0 && frames % recipe.oneMsEvery == 0;
         frame(recorder, oneMs ? 1 : recipe.frameMs);
+    }
+    recorder.close();
+    return readFile(path).size();
+}
+
+// A steady game (fixed steps) that builds a pile for next to nothing in work and bytes,
+// then makes the rest of the file pay for it: after the title, the pointer leaves the
+// window (no edge scrolling), the view backs away and the balls come; then batches of
+// [p, 8 balls attached, a frame of 9 ms (one step: the swarm fills up again), p, a paused
+// frame of 400 ms (no step; it gives back the 8 presses)], then either a tail of frames
+// of 0 ms (1 ms after every thousand), each of which refreshes every spring of the pile,
+// or frames with a ball held and moved as often as the longest frame allows, each move
+// looking at every mass and spring, and such moves after the last frame too.
+struct PileRecipe {
+    int presses = 200;             // balls attached in the pile, 8 a batch
+    std::uint64_t tailBytes = 0;   // bytes of the frames of 0 and 1 ms after it
+    int heldMoves = 0;             // moves of a held ball before each last frame (up to 65534) ...
+    int heldFrames = 1;            // ... in this many frames
+    int closingMoves = 0;          // and after the last frame, before the game closes
+};
+
+inline std::uint64_t craftPile(const std::string& path, const PileRecipe& recipe, std::uint32_t seed = 7)
+{
+    testplay::freshPlay();
+    GameSettings settings;
+    settings.seed = seed;
+    settings.steady = true;
+    Game::instance().start(settings);
+    Recorder recorder;
+    recorder.open(path, settings);
+    sentBytes() = 0;
+    throughTheTitle(recorder);
+    send(recorder, {ReplayEvent::Entry, 0, 0, 400, 400});
+    for (int i = 0; i < 45; ++i)
+        send(recorder, keyEvent('w', 400, 400));
+    for (int i = 0; i < 181; ++i)
+        frame(recorder, 16);
+    Recipe attach;
+    attach.dragMoves = 1;
+    send(recorder, keyEvent('p', 400, 400));
+    for (long n = 0; n < recipe.presses; n += 8) {
+        send(recorder, keyEvent('p', 400, 400));
+        for (long k = n; k < n + 8; ++k)
+            attachOne(recorder, attach, k);
+        frame(recorder, 9);
+        send(recorder, keyEvent('p', 400, 400));
+        frame(recorder, 400);
+    }
+    send(recorder, keyEvent('p', 400, 400));
+    frame(recorder, 16);
+    const std::uint64_t tailEnd = sentBytes() + recipe.tailBytes;
+    // A frame of 0 ms in a steady game takes no step and only refreshes the springs from
+    // masses that did not move, which changes nothing: the recording takes it without the
+    // work (the replay does it all the same).
+    for (long n = 1; sentBytes() < tailEnd; ++n) {
+        if (n % 1001 == 0) {
+            frame(recorder, 1);
+        } else {
+            recorder.frame(0);
+            sentBytes() += 1;
+        }
+    }
+    if (recipe.heldMoves > 0) {
+        if (const MassDude* ball = ballInView()) {
+            const testplay::Pixel from = testplay::toPixel(ball->x, ball->y);
+            send(recorder, moveEvent(false, from.x, from.y));
+            send(recorder, mouseEvent(0, 0, from.x, from.y));
+            const Mass* top = towerMasses.elements.back();
+            const testplay::Pixel to = testplay::toPixel(top->x + 0.5, top->y);
+            for (int n = 0; n < recipe.heldFrames; ++n) {
+                for (int i = 0; i < recipe.heldMoves; ++i)
+                    send(recorder, moveEvent(true, to.x + i % 2, to.y - i % 3));
+                const auto events = static_cast<std::uint32_t>(recipe.heldMoves + 2);
+                frame(recorder, events <= 64 ? 16 : (events - 64 + 3) / 4);
+            }
+            for (int i = 0; i < recipe.closingMoves; ++i)
+                send(recorder, moveEvent(true, to.x - i % 2, to.y + i % 3));
+        }
     }
     recorder.close();
     return readFile(path).size();

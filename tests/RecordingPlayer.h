@@ -53,15 +53,15 @@ protected:
     Recorder& recorder;
 };
 
-// The scripted player's game of `seconds` of game time, recorded into path from a new
-// game: what the replay benchmarks replay.
-inline void recordScriptedGame(const std::string& path, double seconds)
+// Records the given game time of the scripted player's play into path, from a fresh game
+// of that seed: the hour the replay benchmarks time.
+inline void recordPlay(const std::string& path, std::uint32_t seed, std::uint32_t playerSeed, double seconds)
 {
     testplay::freshPlay();
-    Game::instance().start(GameSettings{20240607});
+    Game::instance().start(GameSettings{seed});
     Recorder recorder;
-    recorder.open(path, GameSettings{20240607});
-    RecordingPlayer player(7654321, recorder);
+    recorder.open(path, GameSettings{seed});
+    RecordingPlayer player(playerSeed, recorder);
     player.startPlaying();
     while (player.tally.gameTime < seconds)
         player.move();

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "FormatOne.h"
 #include "PlayHelpers.h"
 #include "WorldFixture.h"
 #include "app/Game.h"
@@ -79,46 +80,12 @@ inline std::size_t settingsAt()
     return 8 + 2 + 4 + gameVersion().size() + 4;
 }
 
-// A recording this game wrote, as an older format wrote the same game: a header of that
-// version, whose settings are format 2's bits or, in format 1, nothing, and the same
-// events and frames, whose digests (and end) are that format's, taken from a replay of
-// the game under that format's rules. The game must use nothing those formats lack. With
-// asPlayed the digests are those of the game as it was played, under the rules of the
-// format written: what an older game that had today's rules would have recorded.
+// A recording this game wrote, as an older format wrote the same game (asPlayed: see
+// testformat::asFormat).
 inline std::string asFormat(const std::string& written, int version, bool asPlayed = false)
 {
-    std::istringstream in(written);
-    ReplayReader reader(in);
-    EXPECT_TRUE(reader.readHeader()) << reader.error();
-    std::string old = written.substr(0, settingsAt());
-    old[8] = static_cast<char>(version);
-    if (version == 2)
-        ReplayFormat::putLittle(old, reader.settings.steady ? ReplayFormat::steadySteps : 0u, 4);
-    GameSettings settings = ReplayFormat::settingsOfFormat(static_cast<std::uint16_t>(version));
-    if (asPlayed)
-        settings = reader.settings;
-    settings.seed = reader.settings.seed;
-    settings.steady = reader.settings.steady;
-    startGame(settings.seed);
-    Game::instance().start(settings);
-    int x = 0;
-    int y = 0;
-    ReplayReader::Frame frame;
-    ReplayReader::Result result;
-    while ((result = reader.next(frame)) == ReplayReader::GotFrame) {
-        for (const ReplayEvent& e : frame.events) {
-            ReplayFormat::putEvent(old, e, x, y);
-            Session::deliver(e);
-        }
-        Game::instance().step(frame.ms * 0.001);
-        ReplayFormat::putFrame(old, frame.ms);
-        if (frame.hasDigest)
-            ReplayFormat::putDigest(old, WorldDigest::ofFormat(static_cast<std::uint16_t>(version)));
-    }
-    EXPECT_EQ(result, ReplayReader::End) << reader.error();
-    // Formats 1 and 2 end with the digest alone.
-    old += static_cast<char>(ReplayFormat::tagEnd);
-    ReplayFormat::putLittle(old, WorldDigest::ofFormat(static_cast<std::uint16_t>(version)), 8);
+    const std::string old = testformat::asFormat(written, version, asPlayed);
+    EXPECT_NE(old, "") << "not a recording";
     return old;
 }
 

@@ -137,6 +137,68 @@ inline void build(Shape shape)
     towerSprings.measureAll();
 }
 
+// A standing lattice, the densest tower a player can brace: `width` columns of nodes one
+// meter apart and `rows` rows 0.8 m apart, every side and both diagonals of each cell a
+// spring. Nearest-two building cannot place the second diagonal of a cell (the middle of a
+// rectangle is as near to all four corners), so the lattice is laid out directly, its
+// springs as stiff as built ones.
+struct Lattice {
+    int width;  // nodes in a row
+    int rows;
+};
+
+constexpr Lattice smallLattice{5, 2};    // 10 nodes, 21 springs
+constexpr Lattice lattice400{20, 20};    // 400 nodes, 1,482 springs
+constexpr Lattice lattice1000{40, 25};   // 1,000 nodes, 3,807 springs
+
+inline int nodeCount(Lattice lattice)
+{
+    return lattice.width * lattice.rows;
+}
+
+inline int springCount(Lattice lattice)
+{
+    const int w = lattice.width;
+    const int h = lattice.rows;
+    return (w - 1) * h + w * (h - 1) + 2 * (w - 1) * (h - 1);
+}
+
+inline float builtHeight(Lattice lattice)
+{
+    return Mass().radius + static_cast<float>(lattice.rows - 1) * rowStep;
+}
+
+// Replaces the world with a fresh lattice standing astride x = 0, no free balls and no
+// popups, ready for play.
+inline void build(Lattice lattice)
+{
+    testworld::clear();
+    testplay::freshPlay();
+    if (lattice.width < 2 || lattice.rows < 2)
+        refuse("a lattice needs two columns and two rows");
+    const float ground = Mass().radius;
+    const float left = -0.5f * static_cast<float>(lattice.width - 1);
+    std::vector<Mass*> below;
+    for (int j = 0; j < lattice.rows; ++j) {
+        std::vector<Mass*> row;
+        for (int i = 0; i < lattice.width; ++i) {
+            Mass* node = testworld::addMass(left + static_cast<float>(i), ground + static_cast<float>(j) * rowStep);
+            if (i > 0)
+                testworld::addSpring(row.back(), node, TowerBuilder::builtStiffness);
+            if (j > 0) {
+                testworld::addSpring(below[i], node, TowerBuilder::builtStiffness);
+                if (i > 0) {
+                    testworld::addSpring(below[i - 1], node, TowerBuilder::builtStiffness);
+                    testworld::addSpring(below[i], row.back(), TowerBuilder::builtStiffness);
+                }
+            }
+            row.push_back(node);
+        }
+        below = row;
+    }
+    towerSprings.measureAll();
+}
+
 // Plays `seconds` of game time in frames of frameTime seconds, the swarm raining in and
 // climbing, and refreshes the springs between frames as drawing does.
 inline void settle(double frameTime, double seconds)
@@ -153,6 +215,16 @@ constexpr float standingShare = 0.6f;
 inline bool stands(Shape shape)
 {
     return towerMasses.height >= standingShare * builtHeight(shape);
+}
+
+// The soft springs of a lattice give under the rows above them: a 20 x 20 or 40 x 25 one
+// settles to 32 to 55 % of its built height, its cells squashed but every row standing.
+// It stands while it keeps this share.
+constexpr float latticeStandingShare = 0.3f;
+
+inline bool stands(Lattice lattice)
+{
+    return towerMasses.height >= latticeStandingShare * builtHeight(lattice);
 }
 
 // The game's starting zoom (5 m from the plane), its view centred on the top of the tower

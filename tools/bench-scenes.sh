@@ -47,20 +47,21 @@ summarise()
     $3 == "top" || $3 == "whole" {
         scene = $1 " " $2 " " $3
         add(scene " median", $6); add(scene " p99", $7); add(scene " empty", $8)
-        add(scene " x_empty", $9); add(scene " p99/median", $10)
+        add(scene " x_empty", $9); add(scene " p99/median", $10); add(scene " x_10", $11)
+        add(scene " p99 drawing", $12); add(scene " p99 taking", $13); add(scene " CPU ms", $14)
     }
     $3 == "layers" {
         for (i = 12; i < NF; i += 2) add($1 " " $2 " layer " $i " (ms)", $(i + 1))
     }
     $3 == "update" { add($1 " " $2 " update alone (us)", $6) }
-    END { for (i = 1; i <= count; ++i) printf "%-40s %8.2f\n", order[i], median(order[i]) }
+    END { for (i = 1; i <= count; ++i) printf "%-44s %8.2f\n", order[i], median(order[i]) }
     ' "$1"
 }
 
 if (( ${#builds[@]} == 1 )); then
     summarise "${outs[0]}"
 else
-    printf '%-40s %8s %8s\n' "median of $RUNS runs" first second
+    printf '%-44s %8s %8s\n' "median of $RUNS runs" first second
     paste -d' ' <(summarise "${outs[0]}") <(summarise "${outs[1]}" | awk '{ print $NF }') |
-        awk '{ v2 = $NF; v1 = $(NF - 1); $NF = ""; $(NF - 1) = ""; printf "%-40s %8.2f %8.2f\n", $0, v1, v2 }'
+        awk '{ v2 = $NF; v1 = $(NF - 1); $NF = ""; $(NF - 1) = ""; printf "%-44s %8.2f %8.2f\n", $0, v1, v2 }'
 fi

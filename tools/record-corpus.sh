@@ -5,7 +5,9 @@
 #
 #   tools/record-corpus.sh [build-folder]      (default build)
 #
-# The recordings are written in the format the game writes now (version 2). The corpus
+# The recordings are written in the format the game writes now (version 2), but for
+# pause-keys-format1, which is played as the versions before the pause played and written
+# in their format, 1, so that p and Escape in a version-1 game stay tested. The corpus
 # committed before it came holds version-1 files; they keep replaying, and are kept as they
 # are for that, until a change to the simulation makes them diverge and this script
 # replaces them. Nothing compares a recording's bytes: the corpus test compares the

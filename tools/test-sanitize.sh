@@ -2,7 +2,9 @@
 # Builds the game and every test with AddressSanitizer and UndefinedBehaviorSanitizer in a
 # folder of its own (default build-asan) and runs the whole suite there. A memory error or
 # undefined behaviour ends its test with a report; a leak fails its test unless
-# tests/lsan.supp names it (ctest hands that file to every test program itself).
+# tests/lsan.supp names it (ctest hands that file to every test program itself). The game
+# carries the same suppressions built in (src/window/LeakCheck.cpp), so that it exits as
+# any other build does: e2e.test_clean_exit checks a headless replay and a windowed game.
 # Without a display the tests run on a private Xvfb server.
 # -noreset: Xvfb otherwise resets whenever its last client leaves, and a test that
 # connects during the reset cannot open the display.

@@ -53,6 +53,7 @@ void Game::start(const GameSettings& settings)
     seedRandom(settings.seed);
     reaimHeldBall = settings.reaimHeldBall;
     Input::instance().comesHome = settings.homeKey;
+    Input::instance().pausesOnKeys = settings.pauseKeys;
     addStartupMasses();
     addStartupSprings();
     MassDude::masses = &towerMasses;

@@ -21,4 +21,7 @@ struct GameSettings {
     // Home brings the view back over the tower. Games recorded before the key existed
     // replay with it doing nothing, as it did then.
     bool homeKey = true;
+    // p and Escape pause play. Games recorded in format 1 were played before the pause
+    // existed, when those keys did nothing, and replay so.
+    bool pauseKeys = true;
 };

@@ -105,7 +105,9 @@ void Input::onKey(unsigned char key, int /*x*/, int /*y*/)
     if (gameState == Title || gameState == Instructions)
         return;
     if (key == 'p' || key == escapeKey) {
-        gamePaused = !gamePaused;
+        // A game of a recording made before the pause existed plays on, as it did then.
+        if (pausesOnKeys)
+            gamePaused = !gamePaused;
         return;
     }
     if (gamePaused)
@@ -136,6 +138,7 @@ void Input::reset()
         state = 1;
     inWindow = true;
     comesHome = GameSettings{}.homeKey;
+    pausesOnKeys = GameSettings{}.pauseKeys;
     pointerMapped = false;
     pointerX = 0.0;
     pointerY = 0.0;

@@ -41,6 +41,7 @@ public:
     std::int16_t buttonState[buttonCount] = {1, 1, 1};  // last GLUT state: 0 down, 1 up
     bool inWindow = true;       // the pointer is in the window (as the last entry event said)
     bool comesHome = true;      // Home answers (GameSettings::homeKey), as the game started
+    bool pausesOnKeys = true;   // p and Escape pause (GameSettings::pauseKeys), as the game started
     bool pointerMapped = false; // a motion has placed the pointer in the world since the reset
     double pointerX = 0.0;      // the last mapped pointer as given (the game's units, unclamped)
     double pointerY = 0.0;

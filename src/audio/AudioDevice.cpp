@@ -42,7 +42,7 @@ bool AudioDevice::open(int rate, int bufferFrames, int channelCount)
 
 bool AudioDevice::reportFailure(const char* step)
 {
-    std::fprintf(stderr, "Quorbel!: %s, playing without sound (%s)\n", step, SDL_GetError());
+    std::fprintf(stderr, "quorbel: %s, playing without sound (%s)\n", step, SDL_GetError());
     close();
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include "gfx/Scenery.h"
 #include "gfx/Sprite.h"
 
 namespace {
@@ -22,7 +23,9 @@ CloudLayer& CloudLayer::instance()
 
 void CloudLayer::loadSprite()
 {
-    sprite = Sprite::build("./res/images/cloud01.tga");
+    // The bands are the scenery's cloud picture: read and uploaded once for both.
+    const int scenery = Scenery::instance().cloudSprite;
+    sprite = scenery != 0 ? scenery : Sprite::build("./res/images/cloud01.tga");
 }
 
 void CloudLayer::draw()

@@ -6,10 +6,11 @@ class CloudLayer {
 public:
     static CloudLayer& instance();
 
+    // Takes the scenery's cloud sprite when it is built, or builds one of its own.
     void loadSprite();
     void draw();
 
-    int sprite = 0;        // display list of the cloud picture (a texture of its own)
+    int sprite = 0;        // display list of the cloud picture
     float baseY = 25.0f;   // height of the lowest band, meters
 
 private:

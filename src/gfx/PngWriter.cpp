@@ -17,6 +17,19 @@ void onError(png_structp png, png_const_charp message)
 
 void onWarning(png_structp, png_const_charp) {}
 
+// libpng's own writer says only "Write Error" when the file refuses bytes; this one says
+// why (a full disk: "No space left on device").
+void writeBytes(png_structp png, png_bytep data, png_size_t length)
+{
+    if (std::fwrite(data, 1, length, static_cast<std::FILE*>(png_get_io_ptr(png))) != length)
+        png_error(png, errno != 0 ? std::strerror(errno) : "the file could not be written");
+}
+
+void flushBytes(png_structp png)
+{
+    std::fflush(static_cast<std::FILE*>(png_get_io_ptr(png)));
+}
+
 }  // namespace
 
 bool PngWriter::write(std::FILE* file, int width, int height, const std::vector<std::uint8_t>& rgb,
@@ -40,7 +53,7 @@ bool PngWriter::write(std::FILE* file, int width, int height, const std::vector<
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, file, writeBytes, flushBytes);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);

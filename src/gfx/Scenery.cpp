@@ -21,6 +21,9 @@ const float cloudTable[Scenery::cloudCount][6] = {
     {-4.5f, 8.0f, 1.6f, 8.0f, 2.0f, 0.36f},
 };
 
+const char* const titlePath = "./res/images/titlescreen.tga";
+const char* const instructionsPath = "./res/images/instructions.tga";
+
 const double backdropDepth = -0.002;  // behind the far clouds and the tower
 
 }  // namespace
@@ -36,8 +39,7 @@ void Scenery::load()
     unsigned texture = 0;
     backdropSprite = Sprite::build("./res/images/background.tga", &texture);
     backdropTexture = static_cast<int>(texture);
-    titleSprite = Sprite::build("./res/images/titlescreen.tga");
-    instructionsSprite = Sprite::build("./res/images/instructions.tga");
+    // The two screens, 4 MiB each once uploaded, are read when first shown.
     cloudSprite = Sprite::build("./res/images/cloud01.tga");
 }
 
@@ -60,7 +62,14 @@ void Scenery::initClouds()
 
 void Scenery::drawBackdrop()
 {
-    Sprite::beginBatch();
+    // The backdrop is opaque and lies behind everything else, so it needs neither
+    // blending, nor the alpha test, nor the depth buffer: whatever is drawn later is nearer
+    // and passes the depth test against the cleared depth as it would against the
+    // backdrop's. Drawn so, llvmpipe fills it as an opaque picture, tile by tile over the
+    // cleared ones, at a fraction of a blended, depth-tested fill, with the same pixels.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glEnable(GL_TEXTURE_2D);
     glPushMatrix();
@@ -70,7 +79,8 @@ void Scenery::drawBackdrop()
              1.0f);
     glCallList(backdropSprite);
     glPopMatrix();
-    Sprite::endBatch();
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_DEPTH_TEST);
     glColor3f(1.0f, 1.0f, 1.0f);
 }
 
@@ -91,11 +101,15 @@ void Scenery::drawClouds()
 
 void Scenery::drawTitle()
 {
+    if (titleSprite == 0)
+        titleSprite = Sprite::build(titlePath);
     drawScreen(titleSprite);
 }
 
 void Scenery::drawInstructions()
 {
+    if (instructionsSprite == 0)
+        instructionsSprite = Sprite::build(instructionsPath);
     drawScreen(instructionsSprite);
 }
 

@@ -16,7 +16,9 @@ public:
 
     static Scenery& instance();
 
-    // Builds the backdrop, title, instructions and cloud sprites, in that order.
+    // Builds the backdrop and cloud sprites. The title and instructions screens are built
+    // when first drawn: a screen not yet shown takes no memory, and the first frame, the
+    // title's, waits for no other screen.
     void load();
     // Stores the bounds (meters) and places the clouds; needs the cloud sprite.
     void setBounds(double newTop, double newRight, double newBottom, double newLeft);
@@ -33,8 +35,8 @@ public:
     double left = 0.0;            // left world bound
     int backdropTexture = 0;      // texture name of the backdrop picture
     int backdropSprite = 0;
-    int titleSprite = 0;
-    int instructionsSprite = 0;
+    int titleSprite = 0;          // 0 until the title is first drawn
+    int instructionsSprite = 0;   // 0 until the instructions are first drawn
     int cloudSprite = 0;
     Cloud clouds[cloudCount] = {};  // drawn in array order
 

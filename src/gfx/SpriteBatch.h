@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "gfx/Sprite.h"
 
 // Many sprites drawn as one run of quads. A sprite that Sprite::build made is a unit square
@@ -8,8 +10,10 @@
 // itself and hands GL all the squares of one texture between a single glBegin and glEnd,
 // in the order they were added, so later ones still lie on top. Of each square it draws
 // only the part where the picture is not wholly transparent: the rest would only be
-// sampled and thrown away by the alpha test. Any other display list is called as before,
-// under its own matrix.
+// sampled and thrown away by the alpha test. A square wholly outside the view is left out
+// (the clipper would throw all of it away), and the rest go to GL as one vertex array per
+// run, not a call per vertex. Any other display list is called as before, under its own
+// matrix.
 //
 // Between the first add and finish (or the batch's end) no GL call other than the batch's
 // own may be made. Needs the sprite drawing state (Sprite::beginBatch).
@@ -38,7 +42,20 @@ private:
     // (ax, ay) and its upper edge the other (bx, by) away from its left and lower edges.
     void quad(const float* rgba, float x, float y, float ax, float ay, float bx, float by) const;
 
-    bool open = false;        // inside glBegin(GL_QUADS)
+    // One corner of a square as the vertex array holds it.
+    struct Vertex {
+        float s, t;
+        float rgba[4];
+        float x, y;
+    };
+    // The corners of the open run, shared by every batch (only one run is open at a time)
+    // so that a frame allocates nothing once the largest run has been seen.
+    static std::vector<Vertex>& corners();
+    // Whether no part of the square with these corners can reach the view.
+    bool outsideView(const float* xs, const float* ys) const;
+
+    bool open = false;        // a run is open
     int openList = 0;         // the list whose picture the open run draws
     Sprite::Picture picture;  // of openList
+    float clip[16] = {};      // projection times modelview when the run opened, column-major
 };

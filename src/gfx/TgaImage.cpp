@@ -193,19 +193,8 @@ bool TgaImage::load(const char* fileName)
 bool TgaImage::decode(std::FILE* file)
 {
     ByteStream in(file);
-    std::uint8_t header[headerSize];
-    // A header cut short holds no picture worth guessing at.
-    if (in.read(header, headerSize) < headerSize)
+    if (!readPreamble(in))
         return false;
-    readHeader(header);
-    if (!headerIsReadable())
-        return false;
-
-    in.skip(idLength);
-    if (colourMapType == 1) {
-        const std::size_t entryBytes = (colourMapEntrySize + 7u) / 8u;
-        in.skip(static_cast<std::uint16_t>(colourMapLength) * entryBytes);
-    }
 
     const std::size_t count = static_cast<std::size_t>(imageWidth) * static_cast<std::size_t>(imageHeight);
     const std::size_t fileBytes = pixelDepth / 8u;
@@ -223,6 +212,64 @@ bool TgaImage::decode(std::FILE* file)
     height = imageHeight;
     bitsPerPixel = static_cast<std::int32_t>(memoryBytes * 8);
     return true;
+}
+
+template <class Stream>
+bool TgaImage::readPreamble(Stream& in)
+{
+    std::uint8_t header[headerSize];
+    // A header cut short holds no picture worth guessing at.
+    if (in.read(header, headerSize) < headerSize)
+        return false;
+    readHeader(header);
+    if (!headerIsReadable())
+        return false;
+
+    in.skip(idLength);
+    if (colourMapType == 1) {
+        const std::size_t entryBytes = (colourMapEntrySize + 7u) / 8u;
+        in.skip(static_cast<std::uint16_t>(colourMapLength) * entryBytes);
+    }
+    return true;
+}
+
+bool TgaImage::loadBands(const char* fileName, int bandRows, BandReceiver band, void* context)
+{
+    if (bandRows < 1)
+        return false;
+    std::FILE* file = std::fopen(fileName, "rb");
+    if (!file)
+        return false;
+    const bool decoded = decodeBands(file, bandRows, band, context);
+    std::fclose(file);
+    return decoded;
+}
+
+bool TgaImage::decodeBands(std::FILE* file, int bandRows, BandReceiver band, void* context)
+{
+    ByteStream in(file);
+    if (!readPreamble(in) || imageType != typeTrueColour || pixelDepth == 8)
+        return false;
+    width = imageWidth;
+    height = imageHeight;
+    bitsPerPixel = static_cast<std::int32_t>(rgbaBytes * 8);
+    const std::size_t fileBytes = pixelDepth / 8u;
+    const int rowsHeld = std::min(bandRows, height);
+    const std::size_t rowPixels = static_cast<std::size_t>(width);
+    std::uint8_t* buffer = new (std::nothrow) std::uint8_t[rowPixels * static_cast<std::size_t>(rowsHeld) * rgbaBytes];
+    if (!buffer)
+        return false;
+    const bool topFirst = imageDescriptor & topRowFirst;
+    bool received = true;
+    for (int done = 0; received && done < height; done += rowsHeld) {
+        const int rows = std::min(rowsHeld, height - done);
+        decodeRaw(in, buffer, rowPixels * static_cast<std::size_t>(rows), fileBytes);
+        if (!topFirst)
+            flipRows(buffer, rowPixels, static_cast<std::size_t>(rows), rgbaBytes);
+        received = band(context, topFirst ? done : height - done - rows, rows, buffer);
+    }
+    delete[] buffer;
+    return received;
 }
 
 void TgaImage::readHeader(const std::uint8_t* header)

@@ -25,6 +25,17 @@ public:
     // Bytes missing at the end of the pixel data count as 0xFF.
     bool load(const char* fileName);
 
+    // Reads an uncompressed true-colour file (type 2, 24 or 32 bits) a band of rows at a
+    // time, with the same pixels load() gives, without ever holding the whole picture:
+    // `band` receives rows [firstRow, firstRow + rows) of the upright picture, RGBA, from
+    // a buffer of bandRows rows that the next band reuses. Bands come in file order (from
+    // the bottom when the file stores the bottom row first). The header fields, width,
+    // height and bitsPerPixel (32) are set before the first band. False, with no band
+    // given, when the file cannot be opened, its header is not readable or the picture is
+    // of another type or depth (load() may still read it); false too when `band` does.
+    using BandReceiver = bool (*)(void* context, int firstRow, int rows, const std::uint8_t* rgba);
+    bool loadBands(const char* fileName, int bandRows, BandReceiver band, void* context);
+
     // Frees the pixel buffer. True when there was one to free.
     bool releasePixels();
 
@@ -49,6 +60,10 @@ public:
 
 private:
     bool decode(std::FILE* file);
+    bool decodeBands(std::FILE* file, int bandRows, BandReceiver band, void* context);
+    // Reads the header and skips the image-ID field and colour map: false when unreadable.
+    template <class Stream>
+    bool readPreamble(Stream& in);
     void readHeader(const std::uint8_t* header);
     bool headerIsReadable() const;
 };

@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "physics/MathHelpers.h"
+#include "physics/WorkMeter.h"
 
 DudeSwarm swarm;
 
 void DudeSwarm::update(float dt)
 {
+    WorkMeter::add(dudes.size());
     for (MassDude* ball : dudes)
         ball->update(dt);
     // New balls come after the loop, so they first move in the next step.
@@ -34,6 +36,7 @@ MassDude* DudeSwarm::nearest(float px, float py) const
 {
     MassDude* result = nullptr;
     double best = 1e10;
+    WorkMeter::add(dudes.size());
     for (MassDude* ball : dudes) {
         if (!ball->active)
             continue;
@@ -61,6 +64,7 @@ void DudeSwarm::remove(MassDude* ball)
     if (ball == selected)
         selected = nullptr;
     auto it = std::find(dudes.begin(), dudes.end(), ball);
+    WorkMeter::add(dudes.size());
     if (it == dudes.end())
         return;
     delete *it;

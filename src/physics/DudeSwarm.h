@@ -7,8 +7,14 @@
 
 // All the free balls. Each step lets every ball move, then tops the swarm up to 100 with
 // new balls high above the tower. It also keeps the selection, the ball under the pointer.
+// The swarm deletes its balls when it goes, at process exit.
 class DudeSwarm {
 public:
+    DudeSwarm() = default;
+    DudeSwarm(const DudeSwarm&) = delete;
+    DudeSwarm& operator=(const DudeSwarm&) = delete;
+    ~DudeSwarm() { clear(); }
+
     static constexpr int size = 100;              // balls after every step
     static constexpr float selectorSpin = -540.0f;  // degrees per second of frame time
 

@@ -12,6 +12,7 @@ void EntityList<Mass>::update(float dt)
 {
     float highest = 0.0f;
     const Mass* tallest = nullptr;
+    WorkMeter::add(elements.size());
     for (Mass* m : elements) {
         m->update(dt);
         // Whatever touches the ground stays there for the rest of the game.
@@ -43,6 +44,7 @@ EntityList<Mass>::NearestPair EntityList<Mass>::nearestTwo(float px, float py) c
         return result;
     double bestDist = 1e10;
     double secondDist = 1e10;
+    WorkMeter::add(elements.size());
     for (Mass* m : elements) {
         if (!m->active)
             continue;

@@ -7,16 +7,22 @@
 
 #include "physics/Mass.h"
 #include "physics/Spring.h"
+#include "physics/WorkMeter.h"
 
 // An owning list of tower elements (masses or springs) in insertion order, with the
 // display list that every element it takes is drawn with. Operations that only make
 // sense for one kind of element are only instantiated for that kind.
 //
-// At process exit the list releases its pointer storage only; the elements themselves
-// live as long as the process.
+// The list deletes what it holds when it goes, at process exit for the game's lists, so
+// that a leak checker sees only what was really lost.
 template <class T>
 class EntityList {
 public:
+    EntityList() = default;
+    EntityList(const EntityList&) = delete;
+    EntityList& operator=(const EntityList&) = delete;
+    ~EntityList() { clear(); }
+
     // The nearest and the second-nearest mass of a search; either may be null.
     struct NearestPair {
         Mass* nearest = nullptr;
@@ -85,6 +91,7 @@ void EntityList<T>::add(T* element)
 template <class T>
 void EntityList<T>::clearForces()
 {
+    WorkMeter::add(elements.size());
     for (T* m : elements) {
         m->forceX = 0.0f;
         m->forceY = 0.0f;
@@ -94,6 +101,7 @@ void EntityList<T>::clearForces()
 template <class T>
 void EntityList<T>::updateAll(float dt)
 {
+    WorkMeter::add(elements.size());
     for (T* s : elements)
         s->update(dt);
 }
@@ -101,6 +109,7 @@ void EntityList<T>::updateAll(float dt)
 template <class T>
 void EntityList<T>::measureAll()
 {
+    WorkMeter::add(elements.size());
     for (T* s : elements)
         s->refresh();
 }
@@ -108,22 +117,28 @@ void EntityList<T>::measureAll()
 template <class T>
 bool EntityList<T>::linked(const Mass* a, const Mass* b) const
 {
+    std::size_t looked = 0;
+    bool found = false;
     for (const T* s : elements) {
-        if (!s->active)
-            continue;
-        if ((s->endA == a && s->endB == b) || (s->endA == b && s->endB == a))
-            return true;
+        ++looked;
+        if (s->active && ((s->endA == a && s->endB == b) || (s->endA == b && s->endB == a))) {
+            found = true;
+            break;
+        }
     }
-    return false;
+    WorkMeter::add(looked);
+    return found;
 }
 
 template <class T>
 int EntityList<T>::neighbours(const Mass* m, Mass** out, int max) const
 {
     int found = 0;
+    std::size_t looked = 0;
     for (const T* s : elements) {
         if (found >= max)
             break;
+        ++looked;
         if (!s->active)
             continue;
         if (s->endA == m)
@@ -131,6 +146,7 @@ int EntityList<T>::neighbours(const Mass* m, Mass** out, int max) const
         else if (s->endB == m)
             out[found++] = s->endA;
     }
+    WorkMeter::add(looked);
     return found;
 }
 
@@ -150,6 +166,7 @@ template <class T>
 void EntityList<T>::remove(T* element)
 {
     auto it = std::find(elements.begin(), elements.end(), element);
+    WorkMeter::add(elements.size());
     if (it == elements.end())
         return;
     delete *it;

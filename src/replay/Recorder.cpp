@@ -11,9 +11,17 @@
 #include "replay/ReplayFormat.h"
 #include "replay/WorldDigest.h"
 
+// A recorder torn down without close (a process ending through exit, past the main loop)
+// cannot digest the world, which may be gone by then: it leaves its file as a killed game
+// does, every whole frame written and no end, which replays to its cut.
 Recorder::~Recorder()
 {
-    close();
+    if (!file)
+        return;
+    buffer.resize(frameEnd);
+    flush();
+    if (file)
+        std::fclose(file);
 }
 
 bool Recorder::open(const std::string& filePath, const GameSettings& settings)
@@ -105,9 +113,8 @@ void Recorder::close()
         keepAll = false;
         return;
     }
-    // Events after the last frame changed nothing that a frame showed: the end follows
-    // the last frame, and a replay stops where the game did.
-    buffer.resize(frameEnd);
+    // A key or a click after the last frame changed the world the end's digest is taken
+    // from: they stay in, before the end, and a replay delivers them before it checks it.
     ReplayFormat::putEnd(buffer, digest(), towerMasses.best);
     flush();
     if (file && std::fclose(file) != 0)

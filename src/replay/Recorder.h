@@ -42,7 +42,8 @@ public:
     // A frame of ms whole milliseconds has run: records it, and after each second of game
     // time the world's digest, then flushes.
     void frame(std::uint32_t ms);
-    // Writes the end with the final world's digest and closes the file.
+    // Writes the end with the final world's digest and closes the file. The events since
+    // the last frame stay in, before the end: they changed the world the digest is of.
     void close();
 
     long frames = 0;             // frames recorded

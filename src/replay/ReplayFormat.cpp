@@ -186,6 +186,8 @@ GameSettings ReplayFormat::settingsOfFormat(std::uint16_t formatVersion)
     settings.reaimHeldBall = formatVersion >= reaimSince;
     // Before format 3 the Home key, recorded like any special key, did nothing.
     settings.homeKey = formatVersion >= homeKeySince;
+    // ... and before the pause, when p and Escape did nothing.
+    settings.pauseKeys = formatVersion >= pauseSince;
     return settings;
 }
 

@@ -22,6 +22,8 @@ public:
     static constexpr std::uint16_t datedSince = 3;        // the first format whose header holds the time it was recorded
     static constexpr std::uint16_t endBestSince = 3;      // the first format whose end record holds the best height
     static constexpr std::uint16_t homeKeySince = 3;      // the first format whose games have the Home key
+    static constexpr std::uint16_t endEventsSince = 3;    // the first format with events between the last frame and the end
+    static constexpr std::uint16_t pauseSince = 2;        // the first format whose games pause on p and Escape
     static constexpr std::uint32_t maxVersionText = 64;   // bytes of the game's version string
     static constexpr int maxButton = 31;                  // GLUT numbers X buttons 1..32 from 0
     static constexpr int maxPosition = 32767;             // pointer units either side of the view's corner
@@ -42,11 +44,12 @@ public:
     static constexpr int pressBurst = 8;                 // button presses at once (buttons 0 to 2) ...
     static constexpr int pressesPerSecond = 20;          // ... refilled at this rate of game time
     static constexpr int maxZeroFramesInARow = 1000;     // frames of 0 ms one after another
-    // The work a replay may do for each byte of its file, in steps of one tower mass or
-    // spring (a frame steps every mass and spring once per sub-step; an event may look at
-    // every mass), after a start of workAllowance: real games ask for a small part of it,
-    // and a replay's time stays linear in its file's size.
-    static constexpr std::uint64_t workPerByte = 8000;
+    // The work a replay may do for each byte of its file, as the simulation's meter counts
+    // it (WorkMeter: every mass, spring or free ball a loop went through), after a start of
+    // workAllowance. An hour of real play asks for about 1200 a byte and four hours for
+    // about 3800; a crafted file gets at most this, so its replay costs at most some 20
+    // times a real hour's per byte, and its time stays linear in its size.
+    static constexpr std::uint64_t workPerByte = 20000;
     static constexpr std::uint64_t workAllowance = 20000000;
     // The events a frame of ms milliseconds may follow.
     static std::uint64_t eventsAllowed(std::uint32_t ms);

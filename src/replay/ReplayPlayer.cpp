@@ -14,6 +14,7 @@
 #include "app/Version.h"
 #include "physics/DudeSwarm.h"
 #include "physics/EntityList.h"
+#include "physics/WorkMeter.h"
 #include "replay/ReplayFormat.h"
 #include "replay/Session.h"
 #include "replay/WorldDigest.h"
@@ -41,12 +42,10 @@ bool ReplayPlayer::open(const std::string& filePath)
 
 void ReplayPlayer::start()
 {
+    workStart = WorkMeter::done();
     havePending = load();
-    finished = !havePending;
-    // A game closed before its first frame: its end digest is the start's.
-    if (!havePending && ended)
-        checkEnd();
-    reportLater();
+    // A game closed before its first frame: what came before its end, then its digest.
+    ending = !havePending;
 }
 
 int ReplayPlayer::runHeadless(std::FILE* out, std::FILE* err)
@@ -57,11 +56,13 @@ int ReplayPlayer::runHeadless(std::FILE* out, std::FILE* err)
     Camera::instance().windowHeight = Camera::windowSize;
     Game::instance().start(settings());
     start();
-    while (havePending && !divergedAt) {
-        const ReplayReader::Frame frame = std::move(pending);
-        havePending = load();
-        play(frame, false);
+    while (havePending && !divergedAt && !bad) {
+        take();
+        if (deliver(nullptr))
+            play(false, nullptr);
     }
+    if (ending && !finished)
+        end(nullptr);
     if (divergedAt)
         return diverged;
     if (bad)
@@ -93,19 +94,36 @@ void ReplayPlayer::display(std::uint32_t now)
     const double deadline = wallClockMs() + stepBudgetMs;
     bool drawn = false;
     bool stepped = false;  // a frame was played and not drawn since the last one drawn
-    while (havePending && pacedMs + pace(pending.ms) <= replayClock) {
-        if (wallClockMs() >= deadline) {
-            // Out of time: what is due plays on at the next displays, and no more
-            // than that piles up.
-            replayClock = pacedMs + pace(pending.ms);
+    while (true) {
+        if (ending && !finished) {
+            end(&deadline);
             break;
         }
-        const ReplayReader::Frame frame = std::move(pending);
-        havePending = load();
+        if (!inFrame) {
+            if (!havePending || pacedMs + pace(pending.ms) > replayClock)
+                break;
+            if (wallClockMs() >= deadline) {
+                // Out of time: what is due plays on at the next displays, and no more
+                // than that piles up.
+                replayClock = pacedMs + pace(pending.ms);
+                break;
+            }
+            take();
+        }
+        const std::size_t before = delivered;
+        if (!deliver(&deadline)) {
+            // Out of time within the frame (or stopped): its other events go at the next
+            // display, and nothing past this frame is owed.
+            if (inFrame) {
+                splitFrames += before == 0;
+                replayClock = pacedMs + pace(current.ms);
+            }
+            break;
+        }
         // Only the last frame that is due is drawn; a fast pace steps the others.
-        const bool last = !havePending || pacedMs + pace(frame.ms) + pace(pending.ms) > replayClock;
-        pacedMs += pace(frame.ms);
-        play(frame, last);
+        const bool last = !havePending || pacedMs + pace(current.ms) + pace(pending.ms) > replayClock;
+        pacedMs += pace(current.ms);
+        play(last, &deadline);
         drawn = drawn || last;
         stepped = !last;
     }
@@ -138,6 +156,7 @@ bool ReplayPlayer::load()
         return true;
     case ReplayReader::End:
         ended = true;
+        closing = std::move(pending.events);
         break;
     case ReplayReader::CutShort: {
         char text[160];
@@ -154,46 +173,80 @@ bool ReplayPlayer::load()
     return false;
 }
 
-void ReplayPlayer::play(const ReplayReader::Frame& frame, bool draw)
+void ReplayPlayer::take()
 {
-    for (const ReplayEvent& e : frame.events)
-        Session::deliver(e);
+    current = std::move(pending);
+    delivered = 0;
+    inFrame = true;
+    havePending = load();
+}
+
+bool ReplayPlayer::deliver(const double* deadline)
+{
+    while (delivered < current.events.size()) {
+        Session::deliver(current.events[delivered++]);
+        if (!withinWork())
+            return false;
+        if (deadline && delivered < current.events.size() && wallClockMs() >= *deadline)
+            return false;
+    }
+    return true;
+}
+
+void ReplayPlayer::play(bool draw, const double* deadline)
+{
+    inFrame = false;
     // The same double the game's clock made of the whole milliseconds.
-    const double frameTime = frame.ms * 0.001;
+    const double frameTime = current.ms * 0.001;
     if (runFrame)
         runFrame(frameTime, draw);
     else
         Game::instance().step(frameTime);
     ++frames;
-    gameMs += frame.ms;
-    finished = !havePending;
-    if (!withinWork(frame))
+    gameMs += current.ms;
+    if (!withinWork())
         return;
 
-    if (!divergedAt && frame.hasDigest && digest() != frame.digest) {
+    if (!divergedAt && current.hasDigest && digest() != current.digest) {
         divergedAt = true;
         reportDivergence();
     }
-    if (finished && ended)
-        checkEnd();
-    // What was found after this frame is told after what this frame showed.
-    if (finished)
-        reportLater();
+    if (!havePending) {
+        ending = true;
+        end(deadline);
+    }
 }
 
-bool ReplayPlayer::withinWork(const ReplayReader::Frame& frame)
+void ReplayPlayer::end(const double* deadline)
 {
-    const auto masses = static_cast<std::uint64_t>(towerMasses.count());
-    const auto springs = static_cast<std::uint64_t>(towerSprings.count());
-    // A steady game takes whole fixed steps, up to 30 in a frame: count those it took.
-    const Game& game = Game::instance();
-    const auto steps = static_cast<std::uint64_t>(
-        game.steady ? game.stepsTaken : Game::subSteps(static_cast<float>(frame.ms * 0.001)));
-    work += steps * (masses + springs + DudeSwarm::size) + frame.events.size() * masses;
+    // A key or a click after the last frame, before the game closed: the recorder took the
+    // end's digest of the world they changed.
+    while (ended && !divergedAt && closingDelivered < closing.size()) {
+        Session::deliver(closing[closingDelivered++]);
+        if (!withinWork())
+            return;
+        if (deadline && closingDelivered < closing.size() && wallClockMs() >= *deadline)
+            return;
+    }
+    if (ended)
+        checkEnd();
+    finished = true;
+    // What was found after the last frame is told after what that frame showed.
+    reportLater();
+}
+
+std::uint64_t ReplayPlayer::work() const
+{
+    return WorkMeter::done() - workStart;
+}
+
+bool ReplayPlayer::withinWork()
+{
+    const std::uint64_t done = work();
     const std::uint64_t bytes = reader->bytesRead();
     if (bytes > 0)
-        peakWorkPerByte = std::max(peakWorkPerByte, work / bytes);
-    if (work <= workAllowance + workPerByte * bytes)
+        peakWorkPerByte = std::max(peakWorkPerByte, done / bytes);
+    if (done <= workAllowance + workPerByte * bytes)
         return true;
     char text[200];
     std::snprintf(text, sizeof text,
@@ -202,6 +255,7 @@ bool ReplayPlayer::withinWork(const ReplayReader::Frame& frame)
                   towerMasses.count(), towerSprings.count(), frames, bytes);
     bad = true;
     havePending = false;
+    inFrame = false;
     finished = true;
     later.clear();
     report(text);

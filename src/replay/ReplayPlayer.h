@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GameSettings.h"
 #include "replay/ReplayEvent.h"
@@ -39,12 +40,14 @@ public:
     // One display of the window replay, at GLUT's clock now (milliseconds): plays the
     // recorded frames that are due and draws the last of them, or draws the screen again.
     // It plays for at most stepBudgetMs of wall time, then returns to the window's loop,
-    // so that the window answers whatever the file holds; frames still due play at the
-    // next displays, and a replay that cannot keep up plays on at the pace it can instead
-    // of piling up time to catch up. A recorded frame is waited for no longer than the
-    // game's frame cap (Game::maxFrameTime): a frame of hours (a game recorded across a
-    // suspend) plays on. After the last frame it prints the summary on stdout, as a
-    // headless replay does.
+    // so that the window answers whatever the file holds: the clock is read between the
+    // events of a frame too, and a frame whose events outlast the budget is carried on at
+    // the next display, which plays it exactly as it would have been played at once.
+    // Frames still due play at the next displays, and a replay that cannot keep up plays
+    // on at the pace it can instead of piling up time to catch up. A recorded frame is
+    // waited for no longer than the game's frame cap (Game::maxFrameTime): a frame of
+    // hours (a game recorded across a suspend) plays on. After the last frame it prints
+    // the summary on stdout, as a headless replay does.
     void display(std::uint32_t now);
     // The exit status of a window replay so far.
     int status() const;
@@ -71,10 +74,13 @@ public:
     static double steadyClockMs();
     std::uint64_t workPerByte = ReplayFormat::workPerByte;       // the work limit (tests lower it)
     std::uint64_t workAllowance = ReplayFormat::workAllowance;
+    // The simulation's work since the replay started, on the game's one meter (WorkMeter).
+    std::uint64_t work() const;
     long frames = 0;            // frames played
     std::uint64_t gameMs = 0;   // their total recorded time, milliseconds
-    bool finished = false;      // the last frame has been played
+    bool finished = false;      // the last frame has been played, and what followed it
     std::uint64_t peakWorkPerByte = 0;  // the most work per byte of file read that a frame reached
+    long splitFrames = 0;       // window: frames whose events were delivered over more than one display
 
 private:
     // Loads the first frame; a recording with none is checked or reported here.
@@ -82,17 +88,28 @@ private:
     // Reads the next frame into pending; at the end, a cut or an error, keeps what to say
     // for after the frame before it has played.
     bool load();
-    // Counts what the frame asked of the game; false, with the replay stopped and the
-    // reason told, once the file has asked for more than its size allows.
-    bool withinWork(const ReplayReader::Frame& frame);
-    // The world after the last frame against the end record's digest and best height.
+    // Whether the work done so far is within what the bytes read allow; if not, false with
+    // the replay stopped and the reason told. Checked after every event and every frame.
+    bool withinWork();
+    // Takes the loaded frame as the one being played and loads the next.
+    void take();
+    // Delivers the frame being played's events from where the last call stopped. With a
+    // deadline (wall milliseconds), stops once the clock passes it with events left (at
+    // least one is delivered). True once every event is delivered.
+    bool deliver(const double* deadline);
+    // Runs the frame being played, its events all delivered (drawn or only stepped), and
+    // checks its digest; after the last, goes on to the end.
+    void play(bool draw, const double* deadline);
+    // After the last frame: delivers the events before the end record (with a deadline,
+    // stopping once the clock passes it, to go on at the next call), checks the end's
+    // digest, tells what load found after the last frame and marks the replay finished.
+    void end(const double* deadline);
+    // The world as the end record found it against the record's digest and best height.
     void checkEnd();
     // The world's digest as the recording's format holds it.
     std::uint64_t digest() const;
     // Says what load found, once.
     void reportLater();
-    // Delivers the frame's events, runs it (drawn or only stepped), checks its digest.
-    void play(const ReplayReader::Frame& frame, bool draw);
     void report(const std::string& what) const;
     void reportDivergence() const;
     // The time the window waits for a recorded frame: its own, up to the frame cap.
@@ -103,13 +120,19 @@ private:
     std::unique_ptr<ReplayReader> reader;
     ReplayReader::Frame pending;   // the next frame to play, once loaded
     bool havePending = false;
+    ReplayReader::Frame current;   // the frame being played
+    std::size_t delivered = 0;     // its events delivered so far
+    bool inFrame = false;          // its events are being delivered; the frame has not run
+    std::vector<ReplayEvent> closing;  // the events after the last frame, before the end record
+    std::size_t closingDelivered = 0;  // of them, delivered so far
+    bool ending = false;           // the last frame has been played (or there was none)
     bool ended = false;            // the file's end record was read
     bool bad = false;              // the file holds something wrong past its header
     bool divergedAt = false;       // a digest did not match
     std::FILE* errors = stderr;
     std::string message;
     std::string later;             // what load found, said after the frame before it
-    std::uint64_t work = 0;        // steps of one mass or spring asked for so far (ReplayFormat::workPerByte)
+    std::uint64_t workStart = 0;   // the meter when the replay started
     // Window pacing.
     bool clockStarted = false;
     std::uint32_t lastNow = 0;

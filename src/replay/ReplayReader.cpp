@@ -202,8 +202,11 @@ ReplayReader::Result ReplayReader::next(Frame& frame)
         if (tag == ReplayFormat::tagDigest)
             return failAt(at, "a digest with no frame before it");
         if (tag == ReplayFormat::tagEnd) {
-            if (!frame.events.empty())
+            if (!frame.events.empty() && formatVersion < ReplayFormat::endEventsSince)
                 return failAt(at, "the end comes after events with no frame");
+            // The events of the game's last moments, after its last frame, are held only
+            // to the most any frame may follow: the time they came in is not known (a
+            // frame may stall), and what they cost the replay is counted as it is done.
             if (little(endDigest, 8) != Fetched)
                 return CutShort;
             hasEndBest = formatVersion >= ReplayFormat::endBestSince;

@@ -25,7 +25,8 @@ public:
 
     enum Result {
         GotFrame,  // frame is filled in
-        End,       // the recording ended as the game closed; endDigest holds the final world's digest
+        End,       // the recording ended as the game closed: frame.events holds what came after the
+                   // last frame, endDigest the digest of the world they left
         CutShort,  // the stream stopped before its end record (the game was killed or the file cut)
         Bad,       // error() says what is wrong
     };

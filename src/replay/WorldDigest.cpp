@@ -10,6 +10,7 @@
 #include "physics/DudeSwarm.h"
 #include "physics/EntityList.h"
 #include "physics/MathHelpers.h"
+#include "physics/WorkMeter.h"
 #include "replay/ReplayFormat.h"
 
 namespace {
@@ -57,6 +58,7 @@ void addMass(WorldDigest& d, const Mass& m)
 
 std::uint64_t WorldDigest::compute()
 {
+    WorkMeter::add(towerMasses.elements.size() + swarm.dudes.size());
     WorldDigest d;
     d.add(static_cast<std::uint32_t>(gameState), 4);
     d.add(towerMasses.elements.size(), 4);
@@ -81,6 +83,7 @@ std::uint64_t WorldDigest::compute()
 
 std::uint64_t WorldDigest::whole()
 {
+    WorkMeter::add(towerMasses.elements.size() + towerSprings.elements.size() + swarm.dudes.size());
     WorldDigest d;
     const Places place;
     d.add(static_cast<std::uint32_t>(gameState), 4).add(gamePaused, 1);

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -38,6 +38,26 @@ bool quotedValue(const std::string& line, const std::string& name, std::string& 
     return false;
 }
 
+// The same folder named without its trailing slashes; "/" stays itself.
+std::string withoutTrailingSlashes(std::string folder)
+{
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+// rest ("/...") under the folder base, without a doubled slash when base is "/".
+std::string under(const std::string& base, const std::string& rest)
+{
+    return (base == "/" ? std::string() : base) + rest;
+}
+
+// errno's text, or what to say when the call that failed set none.
+std::string reason(int error)
+{
+    return error != 0 ? std::strerror(error) : "the file could not be written";
+}
+
 }  // namespace
 
 const char* SaveFolders::processEnvironment(const char* name)
@@ -48,16 +68,53 @@ const char* SaveFolders::processEnvironment(const char* name)
 std::string SaveFolders::home(const Environment& env)
 {
     const char* h = env("HOME");
-    return absolute(h) ? std::string(h) : std::string();
+    return absolute(h) ? withoutTrailingSlashes(h) : std::string();
+}
+
+std::string SaveFolders::noFolderReason(const Environment& env)
+{
+    const char* h = env("HOME");
+    if (h == nullptr || h[0] == '\0')
+        return "HOME is not set";
+    return absolute(h) ? "" : "HOME is not a full path";
 }
 
 std::string SaveFolders::baseFolder(const Environment& env, const char* variable, const char* underHome)
 {
     const char* value = env(variable);
     if (absolute(value))
-        return value;
+        return withoutTrailingSlashes(value);
     const std::string h = home(env);
-    return h.empty() ? h : h + underHome;
+    return h.empty() ? h : under(h, underHome);
+}
+
+std::string SaveFolders::readUserDirs(const std::string& path)
+{
+    // Opened without waiting for a writer, so that a FIFO cannot block; only then is the
+    // file's kind known without a race.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return "";
+    std::string text;
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        text.resize(userDirsLimit);
+        std::size_t got = 0;
+        while (got < text.size()) {
+            const ssize_t n = read(fd, &text[got], text.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        text.resize(got);
+        // A file longer than the limit ends in a line cut short, which counts for nothing.
+        if (got == userDirsLimit)
+            text.erase(text.rfind('\n') + 1);
+    }
+    close(fd);
+    return text;
 }
 
 std::string SaveFolders::picturesFolder(const Environment& env)
@@ -65,7 +122,7 @@ std::string SaveFolders::picturesFolder(const Environment& env)
     const std::string config = baseFolder(env, "XDG_CONFIG_HOME", "/.config");
     if (config.empty())
         return "";
-    std::ifstream in(config + "/user-dirs.dirs");
+    std::istringstream in(readUserDirs(config + "/user-dirs.dirs"));
     std::string line;
     std::string found;
     // The last line that names it counts, as the shell that sources the file would have it.
@@ -75,16 +132,16 @@ std::string SaveFolders::picturesFolder(const Environment& env)
             found = value;
     }
     // Only "$HOME/..." and absolute paths are allowed; "$HOME/" alone means no such folder.
+    const std::string h = home(env);
     std::string folder;
-    if (found.compare(0, 6, "$HOME/") == 0 && !home(env).empty())
-        folder = home(env) + found.substr(5);
-    else if (found == "$HOME" && !home(env).empty())
-        folder = home(env);
+    if (found.compare(0, 6, "$HOME/") == 0 && !h.empty())
+        folder = under(h, found.substr(5));
+    else if (found == "$HOME" && !h.empty())
+        folder = h;
     else if (!found.empty() && found[0] == '/')
         folder = found;
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    return folder == home(env) ? "" : folder;
+    folder = withoutTrailingSlashes(folder);
+    return folder == h ? "" : folder;
 }
 
 std::string SaveFolders::screenshots(const Environment& env)
@@ -119,22 +176,42 @@ std::string SaveFolders::shownPath(const std::string& path, const Environment& e
 }
 
 std::string SaveFolders::writeNew(const std::string& folder, const std::string& stem, const std::string& extension,
-                                  const std::string& bytes, std::string& error)
+                                  const Writer& write, std::string& error)
 {
-    if (!makeFolder(folder, error))
+    std::vector<std::string> made;
+    if (!makeFolders(folder, made, error))
         return "";
     std::string path;
     std::FILE* file = createNew(folder, stem, extension, path, error);
-    if (!file)
+    if (!file) {
+        removeFolders(made);
         return "";
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
+    }
+    std::string why;
+    errno = 0;
+    // stdio keeps the last bytes until the flush, where a full disk shows.
+    const bool written = write(file, why) && std::fflush(file) == 0;
     const int writeErrno = errno;
+    errno = 0;
     const bool closed = std::fclose(file) == 0;
     if (written && closed)
         return path;
-    error = PrintableName::of(path) + ": cannot write: " + std::strerror(written ? errno : writeErrno);
+    if (why.empty())
+        why = reason(written ? errno : writeErrno);
+    error = PrintableName::of(path) + ": cannot write: " + why;
+    // A half-written file is no file, and a folder made only for it goes with it.
     std::remove(path.c_str());
+    removeFolders(made);
     return "";
+}
+
+std::string SaveFolders::writeNew(const std::string& folder, const std::string& stem, const std::string& extension,
+                                  const std::string& bytes, std::string& error)
+{
+    const Writer whole = [&bytes](std::FILE* file, std::string&) {
+        return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    };
+    return writeNew(folder, stem, extension, whole, error);
 }
 
 std::string SaveFolders::timeStamp(std::time_t when)
@@ -148,8 +225,15 @@ std::string SaveFolders::timeStamp(std::time_t when)
 
 bool SaveFolders::makeFolder(const std::string& folder, std::string& error)
 {
+    std::vector<std::string> made;
+    return makeFolders(folder, made, error);
+}
+
+bool SaveFolders::makeFolders(const std::string& folder, std::vector<std::string>& made, std::string& error)
+{
     if (folder.empty()) {
-        error = "no folder to save in (HOME is not set)";
+        const std::string why = noFolderReason();
+        error = "no folder to save in" + (why.empty() ? why : " (" + why + ")");
         return false;
     }
     // Each parent in turn, the way mkdir -p does.
@@ -158,18 +242,28 @@ bool SaveFolders::makeFolder(const std::string& folder, std::string& error)
         const std::string part = folder.substr(0, slash);
         struct stat info {};
         if (stat(part.c_str(), &info) == 0) {
-            if (!S_ISDIR(info.st_mode)) {
-                error = PrintableName::of(part) + ": is not a folder";
-                return false;
-            }
+            if (S_ISDIR(info.st_mode))
+                continue;
+            error = PrintableName::of(part) + ": is not a folder";
+        } else if (mkdir(part.c_str(), 0755) == 0) {
+            made.push_back(part);
             continue;
-        }
-        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
+        } else if (errno == EEXIST) {
+            continue;
+        } else {
             error = PrintableName::of(part) + ": cannot make the folder: " + std::strerror(errno);
-            return false;
         }
+        removeFolders(made);
+        made.clear();
+        return false;
     }
     return true;
+}
+
+void SaveFolders::removeFolders(const std::vector<std::string>& made)
+{
+    for (auto folder = made.rbegin(); folder != made.rend(); ++folder)
+        rmdir(folder->c_str());
 }
 
 std::FILE* SaveFolders::createNew(const std::string& folder, const std::string& stem, const std::string& extension,

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <ctime>
 
-#include "app/PrintableName.h"
 #include "window/SaveFolders.h"
 #include "window/Viewport.h"
 #include "gfx/PngWriter.h"
@@ -43,21 +42,10 @@ std::string Screenshot::save(GLenum buffer, const std::string& folder, std::stri
 {
     int side = 0;
     const std::vector<std::uint8_t> rgb = readSquare(buffer, side);
-    if (!SaveFolders::makeFolder(folder, error))
-        return "";
-    std::string path;
-    std::FILE* file = SaveFolders::createNew(folder, SaveFolders::timeStamp(std::time(nullptr)), ".png", path, error);
-    if (!file)
-        return "";
-    std::string why;
-    const bool written = PngWriter::write(file, side, side, rgb, why);
-    const bool closed = std::fclose(file) == 0;
-    if (written && closed)
-        return path;
-    // A half-written picture is no picture.
-    std::remove(path.c_str());
-    error = PrintableName::of(path) + ": cannot write: " + (why.empty() ? "the disk refused it" : why);
-    return "";
+    const SaveFolders::Writer png = [side, &rgb](std::FILE* file, std::string& why) {
+        return PngWriter::write(file, side, side, rgb, why);
+    };
+    return SaveFolders::writeNew(folder, SaveFolders::timeStamp(std::time(nullptr)), ".png", png, error);
 }
 
 bool Screenshot::asked = false;

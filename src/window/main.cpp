@@ -14,6 +14,7 @@
 #include "window/HallOfFame.h"
 #include "window/RecordsView.h"
 #include "app/GameState.h"
+#include "window/LeakCheck.h"
 #include "app/Input.h"
 #include "window/Options.h"
 #include "window/Screenshot.h"
@@ -37,6 +38,7 @@ bool replaying = false;  // the player's own mouse and keys do nothing then
 bool windowShown = true; // the window can be seen (GLUT's window status)
 bool waiting = false;    // no frames are asked for until something happens
 bool noteTimer = false;  // a timer will bring a frame when the note on the screen is due
+int gameWindow = 0;      // GLUT's number of the game's window
 
 const unsigned char quitKey = 'q' & 0x1f;  // Ctrl+Q, as GLUT reports it
 
@@ -62,6 +64,9 @@ bool screenIsStill()
 void onNoteDue(int)
 {
     noteTimer = false;
+    // A timer runs with no window of its own: GLUT ends the process when asked to
+    // redisplay without one.
+    glutSetWindow(gameWindow);
     glutPostRedisplay();
 }
 
@@ -373,7 +378,8 @@ int main(int argc, char** argv)
     const int side = options.size > 0 ? options.size : desktop.defaultSide();
     Viewport::instance().setWantedSide(side);
     glutInitWindowSize(side, side);
-    glutCreateWindow("Quorbel!");
+    gameWindow = glutCreateWindow("Quorbel!");
+    LeakCheck::keepDriverNamed();
     desktop.nameWindow();
     const WindowFit::Position corner = desktop.position(side, options);
     glutPositionWindow(corner.x, corner.y);

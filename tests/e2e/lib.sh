@@ -154,10 +154,9 @@ game_start()
     GAME_DIR=$1
     shift
     GAME_WIN=""
-    # In a sanitizer build: the game leaves its world to the process's end by design, and
-    # closing the window unloads the Mesa driver, whose allocations LeakSanitizer then
-    # cannot name. Leaks are the in-process soak's business; memory errors still end the
-    # game with a report here.
+    # In a sanitizer build the leak check of a windowed game is test_clean_exit.sh's (it
+    # sets LSAN_OPTIONS); the other tests leave it off and look at what they test, while
+    # memory errors still end the game with a report.
     # With E2E_COUNT_FRAMES=1 the frames shown are counted into GAME_DIR/frames
     # (frames_shown); in a sanitizer build the counter may come before its runtime.
     local preload=${LD_PRELOAD:-}
@@ -292,12 +291,11 @@ balls()
     /usr/bin/python3 "$E2E_BALLS" "$what" "$WORK/balls.ppm" "$@"
 }
 
-# headless FILE: the game replays a recording headless. In a sanitizer build the game
-# leaves its world to the process's end by design; leaks are the in-process soak's
-# business (as for game_start).
+# headless FILE: the game replays a recording headless. In a sanitizer build a leak
+# fails it as any memory error does.
 headless()
 {
-    LSAN_OPTIONS=${LSAN_OPTIONS:-detect_leaks=0} "$QUORBEL" --replay "$1" --headless
+    "$QUORBEL" --replay "$1" --headless
 }
 
 # ---------------------------------------------------------------------------

@@ -16,6 +16,6 @@ game_wait_exit 3
 (( GAME_STATUS == 0 )) || fail "the game ended with status $GAME_STATUS"
 lines=$(wc -l <"$GAME_DIR/stderr")
 (( lines == 1 )) || fail "$lines lines on stderr, not 1: $(head -c 800 "$GAME_DIR/stderr")"
-grep -q '^Quorbel!: cannot open the audio device, playing without sound (' "$GAME_DIR/stderr" ||
+grep -q '^quorbel: cannot open the audio device, playing without sound (' "$GAME_DIR/stderr" ||
     fail "not the game's own line: $(cat "$GAME_DIR/stderr")"
 log "no sound device: one line, '$(cat "$GAME_DIR/stderr")'"

@@ -7,7 +7,13 @@
 # - a file of 10 MB of frames of 0 ms (a 1 ms frame after each thousand, the most the
 #   reader allows), far more than the window can play as it comes due: a resize, F11
 #   five times, then the window manager's close request ends the game at once. The time from the request to the end is logged (before the replay played a
-#   bounded share per display, it was tens of seconds); the bound here only tells a hang.
+#   bounded share per display, it was tens of seconds); the bound here only tells a hang;
+# - a steady game's pile of 5000 balls, then four frames that each hold 65534 moves of a
+#   held ball (each move looks at every mass and spring: about 1.5 s of work a frame on the
+#   build machine): the window splits such a frame over its displays, so a resize and the
+#   close request are answered within a second (a generous bound that a loaded machine
+#   meets; before, they waited for the rest of the frame). ReplayTest shows by frames and
+#   digests that the frame is split and plays to the same end.
 # Usage: test_replay_answers.sh PATH-TO-QUORBEL BUILD-DIR PATH-TO-WM-CLOSE
 E2E_OWN_DISPLAY=1
 . "$(dirname "$0")/lib.sh"
@@ -60,3 +66,27 @@ for speed in 4 16; do
     [[ ! -s $WORK/zeros$speed/stdout ]] || fail "the replay reached its end before the close"
     log "10 MB of 0 ms frames at --speed $speed: closed $(( $(now_ms) - asked )) ms after the request"
 done
+
+# --- A pile of thousands of balls, then frames of 65534 moves of a held ball.
+held=$WORK/held.qrec
+"$BUILD/tests/quorbel_craft_replay" "$held" 5000 65534 0 4 >/dev/null || fail "could not craft $held"
+stage_res "$WORK/held"
+game_start "$WORK/held" --replay "$held" --speed 16
+game_window
+# The pile plays in about ten seconds at this pace; the frames of held moves take longer.
+sleep 14
+game_alive || fail "the replay ended early: $(head -c 300 "$GAME_DIR/stderr")"
+asked=$(now_ms)
+xdotool windowsize "$GAME_WIN" 640 480
+poll 5 window_is_full_size || fail "the window did not return to 800x800: $(window_geometry)"
+resized=$(( $(now_ms) - asked ))
+log "frames of 65534 held moves: a resize answered $resized ms after the request"
+[[ ! -s $WORK/held/stdout ]] || fail "the replay reached its end before the close"
+asked=$(now_ms)
+"$WM_CLOSE" "$GAME_WIN" || fail "could not send WM_DELETE_WINDOW to $GAME_WIN"
+game_wait_exit 10
+closed=$(( $(now_ms) - asked ))
+(( GAME_STATUS == 0 )) || fail "closing the replay ended it with status $GAME_STATUS"
+log "frames of 65534 held moves: closed $closed ms after the request"
+(( resized < 1000 )) || fail "the resize waited $resized ms for the frame"
+(( closed < 1000 )) || fail "the close waited $closed ms for the frame"

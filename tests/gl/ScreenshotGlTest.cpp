@@ -133,8 +133,13 @@ TEST_F(ScreenshotGlTest, AFolderThatCannotBeWrittenGivesAReason)
         const char* says;
         bool needsUser;  // permissions bind only a user who is not root
     };
+    // Deeper than any path the system takes: the levels made before the refusal go again.
+    std::string tooLong = dir + "/deep";
+    for (int i = 0; i < 25; ++i)
+        tooLong += "/" + std::string(200, 'd');
     const Case cases[] = {
         {blocker + "/shots", "/file: is not a folder", false},
+        {tooLong, ": cannot make the folder: File name too long", false},
         {readOnly, "Permission denied", true},
         {readOnly + "/shots", "Permission denied", true},
     };
@@ -145,6 +150,8 @@ TEST_F(ScreenshotGlTest, AFolderThatCannotBeWrittenGivesAReason)
         EXPECT_EQ(Screenshot::save(GL_BACK, c.folder, error), "") << c.folder;
         EXPECT_NE(error.find(c.says), std::string::npos) << c.folder << ": " << error;
     }
+    struct stat none {};
+    EXPECT_NE(stat((dir + "/deep").c_str(), &none), 0) << "a folder made for the picture was left";
 }
 
 TEST_F(ScreenshotGlTest, F12SavesTheNextFrameAndSaysWhereOrWhyNot)

@@ -132,6 +132,40 @@ TEST_F(SpriteBatchTest, DrawsWhatTheDisplayListsDrew)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// Squares left out because they lie wholly outside the view would have drawn nothing;
+// squares across an edge or a corner of the view are drawn as their lists drew them.
+TEST_F(SpriteBatchTest, SquaresAtTheViewsEdgesDrawAsTheListsDid)
+{
+    const int band = sprite(bordered(16, 32, 4, 0, 5, 0));
+    const int framed = sprite(bordered(16, 16, 2, 3, 1, 4));
+    std::vector<Placed> sprites;
+    // The view spans x from -5 to 5 and y from 0 to 10: squares of side 1 straddling each
+    // edge and corner, just outside them, and far away, turned and not.
+    const float xs[] = {-30.0f, -5.6f, -5.2f, -4.9f, 0.0f, 4.9f, 5.2f, 5.6f, 30.0f};
+    const float ys[] = {-30.0f, -0.6f, -0.2f, 0.1f, 5.0f, 9.9f, 10.2f, 10.6f, 40.0f};
+    int i = 0;
+    for (float x : xs) {
+        for (float y : ys) {
+            const float shade = 0.1f * static_cast<float>(i % 10);
+            sprites.push_back({i % 2 ? band : framed, {shade, 1.0f - shade, 0.5f, 0.9f}, x, y, i % 3 == 0,
+                               17.0f * static_cast<float>(i), 1.0f, 1.3f});
+            ++i;
+        }
+    }
+
+    const auto expected = drawnOneByOne(sprites);
+    const auto batched = drawnInABatch(sprites);
+    const Difference d = compare(expected, batched);
+    EXPECT_EQ(d.beyondOneStep, 0);
+    EXPECT_LE(d.changed, 60);
+    // The edges do show something, so the comparison is not between two empty frames.
+    int drawn = 0;
+    for (std::size_t p = 0; p < batched.size(); p += 4)
+        drawn += !testgl::near({batched[p], batched[p + 1], batched[p + 2], 255}, skyR, skyG, skyB, 1);
+    EXPECT_GT(drawn, 10000);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 // A list that is not a plain sprite is called as it is, under the sprite's own matrix,
 // and ends any run before it: a batch of plain sprites around it still draws them all.
 TEST_F(SpriteBatchTest, OtherListsAreCalledUnderTheirOwnMatrix)

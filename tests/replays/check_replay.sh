@@ -9,10 +9,9 @@ game=$1
 recording=$2
 expected=${recording%.qrec}.expected
 
-# In a sanitizer build: the game leaves its world to the process's end by design, so the
-# leak check would list every ball and spring. Leaks are the in-process soak's business;
-# memory errors and undefined behaviour still end the replay with a report.
-summary=$(LSAN_OPTIONS=${LSAN_OPTIONS:-detect_leaks=0} "$game" --replay "$recording" --headless)
+# In a sanitizer build a leak, a memory error or undefined behaviour ends the replay with
+# a report and a status that is not 0.
+summary=$("$game" --replay "$recording" --headless)
 status=$?
 if [ "$status" -ne 0 ]; then
     echo "replay of $recording ended with status $status" >&2

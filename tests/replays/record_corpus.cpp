@@ -4,12 +4,16 @@
 //
 //   quorbel_record_corpus FOLDER
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
+#include "FormatOne.h"
 #include "RecordingPlayer.h"
 #include "WorldFixture.h"
 #include "app/Game.h"
 #include "replay/Recorder.h"
+#include "replay/ReplayFormat.h"
 
 namespace {
 
@@ -21,6 +25,10 @@ struct Recipe {
     double seconds;      // game time
     enum Clock { Synced60, Unsynced, Usual } clock;
     enum Lean { Ladder, Struts, Mixed } lean;
+    // Played as the versions before the pause played (p and Escape did nothing, a held
+    // ball stayed behind a moving view) and written in their format, 1; the player
+    // presses p and Escape now and then all the same.
+    bool formatOne = false;
 };
 
 const Recipe recipes[] = {
@@ -30,6 +38,8 @@ const Recipe recipes[] = {
     {"struts-unsynced", 12, 202, 60.0, Recipe::Unsynced, Recipe::Struts},
     // Everything the player does, stalls of seconds and zooming included.
     {"stalls-zoom", 13, 303, 120.0, Recipe::Usual, Recipe::Mixed},
+    // A game of format 1 with p and Escape pressed in play: they change nothing.
+    {"pause-keys-format1", 14, 404, 90.0, Recipe::Synced60, Recipe::Mixed, true},
 };
 
 class CorpusPlayer : public scripted::RecordingPlayer {
@@ -61,6 +71,8 @@ public:
     // Mostly building; the mixed game also zooms, scrolls, waits and stalls.
     void playOn()
     {
+        if (recipe.formatOne && dice.chance(0.1))
+            keyPress(dice.chance(0.5) ? 'p' : 27, 400, 400);
         if (recipe.lean == Recipe::Mixed)
             move();
         else
@@ -76,10 +88,12 @@ bool record(const Recipe& recipe, const std::string& folder)
 {
     Camera::instance().windowWidth = 800;
     Camera::instance().windowHeight = 800;
-    Game::instance().start(GameSettings{recipe.seed});
+    const GameSettings settings =
+        recipe.formatOne ? [&] { GameSettings s = ReplayFormat::settingsOfFormat(1); s.seed = recipe.seed; return s; }() : GameSettings{recipe.seed};
+    Game::instance().start(settings);
     Recorder recorder;
     const std::string path = folder + "/" + recipe.name + ".qrec";
-    if (!recorder.open(path, GameSettings{recipe.seed})) {
+    if (!recorder.open(path, settings)) {
         std::fprintf(stderr, "record_corpus: %s\n", recorder.error().c_str());
         return false;
     }
@@ -91,6 +105,13 @@ bool record(const Recipe& recipe, const std::string& folder)
         player.playOn();
     player.finish();
     recorder.close();
+    if (recipe.formatOne) {
+        std::ifstream in(path, std::ios::binary);
+        const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        in.close();
+        const std::string old = testformat::formatOne(written);
+        std::ofstream(path, std::ios::binary).write(old.data(), static_cast<std::streamsize>(old.size()));
+    }
     std::printf("%s: %ld frames, %.1f s, %d nodes, %d struts, %d let go, %d stalls\n", path.c_str(),
                 player.tally.frames, player.tally.gameTime, player.tally.nodes, player.tally.struts,
                 player.tally.letGo, player.tally.stalls);

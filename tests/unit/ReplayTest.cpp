@@ -2,6 +2,7 @@
 // byte, and the proof that recording changes nothing and a replay reproduces every digest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "CraftedReplays.h"
+#include "FormatOne.h"
 #include "ReplayHelpers.h"
 #include "app/Camera.h"
 #include "app/PrintableName.h"
@@ -213,8 +215,10 @@ TEST_F(ReplayTest, BadFilesGetOneLineNamingTheFileAndStatus2)
          "pointer position far outside the view"},
         {"unknown record", header() + frame16 + bytes({0x50}), "unknown record 0x50 at byte 33"},
         {"digest before any frame", header() + bytes({0x41, 1, 2, 3, 4, 5, 6, 7, 8}), "a digest with no frame"},
-        {"events after the last frame", header() + frame16 + bytes({0xa0, 128, 0x42, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+        {"events after the last frame, format 2", header(2) + frame16 + bytes({0xa0, 128, 0x42, 0, 0, 0, 0, 0, 0, 0, 0}),
          "the end comes after events with no frame"},
+        {"endless events after the last frame", header() + frame16 + tooManyEvents + bytes({0x42, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+         "more than 65536 events"},
         {"bytes after the end", header() + bytes({0x42, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16}), "bytes follow the end"},
         {"endless events before a frame", header() + tooManyEvents + frame16, "more than 65536 events"},
     };
@@ -313,6 +317,27 @@ TEST_F(ReplayTest, TheSessionRecordsTheEventItDelivers)
     ReplayReader::Frame frame;
     ASSERT_EQ(reader.next(frame), ReplayReader::GotFrame) << reader.error();
     EXPECT_TRUE(frame.events == expected);
+}
+
+// A recorder that is torn down without being closed (the process leaving through exit,
+// when the world may be gone already) digests nothing: its file is a killed game's, every
+// whole frame and no end, and it replays to its cut.
+TEST_F(ReplayTest, ARecorderNeverClosedLeavesTheFileOfAKilledGame)
+{
+    const std::vector<Step> steps = shortGame(3.0);
+    const std::string path = dir + "/unclosed.qrec";
+    startGame(8);
+    {
+        Recorder recorder;
+        ASSERT_TRUE(recorder.open(path, GameSettings{8})) << recorder.error();
+        play(steps, &recorder);
+        recorder.record(keyEvent('w', 400, 400));  // after the last frame: not kept
+        Game::instance().reset();                  // the world is gone before the recorder
+    }
+    const HeadlessRun run = replayHeadless(path);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("the recording was cut short after frame " + std::to_string(steps.size())),
+              std::string::npos) << run.err;
 }
 
 TEST_F(ReplayTest, RecordingChangesNothingAndTheReplayMatchesEveryDigest)
@@ -899,4 +924,167 @@ TEST_F(ReplayTest, HomeIsRecordedAndOnlyFormatThreeGamesComeHome)
     EXPECT_TRUE(ReplayFormat::settingsOfFormat(3).homeKey);
 }
 
+// The work a replay is held to is the simulation's own meter: a steady game's pile of
+// balls, built for next to nothing while paused frames give back the presses, makes every
+// later frame of 0 ms refresh each of its springs, and the meter counts that.
+TEST_F(ReplayTest, TheWorkMeterCountsWhatEveryFrameDoes)
+{
+    const std::string path = dir + "/pile.qrec";
+    testcrafted::craftPile(path, {400, 20000, 0});
+    const int springs = towerSprings.count();
+    ASSERT_GT(springs, 300) << "the pile was built";
+    struct Case {
+        std::uint64_t perByte;
+        int status;
+    };
+    const Case cases[] = {{ReplayFormat::workPerByte, 0}, {static_cast<std::uint64_t>(springs / 4), 2}};
+    for (const Case& c : cases) {
+        freshGame();
+        ReplayPlayer player;
+        ASSERT_TRUE(player.open(path)) << player.error();
+        player.workPerByte = c.perByte;
+        player.workAllowance = 0;
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        EXPECT_EQ(player.runHeadless(out, err), c.status) << c.perByte;
+        const std::string said = readAll(err);
+        readAll(out);
+        if (c.status == 2) {
+            EXPECT_NE(said.find("asks for more work than its size allows"), std::string::npos) << said;
+            continue;
+        }
+        EXPECT_EQ(said, "");
+        // Some 19,000 frames of 0 ms after the pile, each refreshing every spring.
+        EXPECT_GT(player.work(), 19000ull * static_cast<std::uint64_t>(springs));
+    }
+}
+
+// One frame may hold 65,536 events, and so may the game's last moments after its last
+// frame: a window replay reads the clock between them, stops once its time is up and
+// carries on at the next display, to the same digests as a replay played straight through.
+TEST_F(ReplayTest, AWindowReplaySplitsAFrameOfTooManyEvents)
+{
+    const std::string path = dir + "/held.qrec";
+    testcrafted::craftPile(path, {200, 0, 3000, 1, 3000});
+    const HeadlessRun headless = replayHeadless(path);
+    ASSERT_EQ(headless.status, 0) << headless.err;
+
+    freshGame();
+    ReplayPlayer player;
+    ASSERT_TRUE(player.open(path)) << player.error();
+    Camera::instance().windowWidth = Camera::windowSize;
+    Camera::instance().windowHeight = Camera::windowSize;
+    Game::instance().start(player.settings());
+    double wall = 0.0;
+    player.wallClockMs = [&wall] { return wall += 1.0; };
+    player.stepBudgetMs = 5.0;
+    int displays = 0;
+    int redraws = 0;
+    int displaysAtTheEnd = 0;  // displays after the last frame, delivering what came after it
+    player.redraw = [&redraws] { ++redraws; };
+    std::uint32_t now = 0;
+    long lastFrames = 0;
+    int displaysOnOneFrame = 0;  // the most displays in a row that played no whole frame
+    int run = 0;
+    for (; displays < 100000 && !player.finished; ++displays) {
+        displaysAtTheEnd += player.frames == headless.frames;
+        player.display(now += 1000);
+        run = player.frames == lastFrames ? run + 1 : 0;
+        displaysOnOneFrame = std::max(displaysOnOneFrame, run);
+        lastFrames = player.frames;
+    }
+    ASSERT_TRUE(player.finished);
+    EXPECT_EQ(player.status(), 0);
+    EXPECT_EQ(player.summary() + "\n", headless.out);
+    EXPECT_GE(player.splitFrames, 1);
+    // Four or five events a display: the frame of 3002 went over hundreds of them.
+    EXPECT_GT(displaysOnOneFrame, 500);
+    EXPECT_GT(redraws, 500) << "the window drew between the parts of the frame";
+    EXPECT_GT(displaysAtTheEnd, 500) << "the moves after the last frame went over displays too";
+}
+
+// The pause came after format 1: in a game recorded in it, p and Escape did nothing, and
+// they replay so; in a game of format 2 they pause it.
+TEST_F(ReplayTest, PauseKeysInAVersionOneRecordingDoNothing)
+{
+    std::vector<Step> steps = shortGame(5.0);
+    ASSERT_GT(steps.size(), 200u);
+    steps[100].events.push_back(keyEvent('p', 400, 400));
+    steps[140].events.push_back(keyEvent('p', 400, 400));
+    steps[190].events.push_back(keyEvent(27, 400, 400));
+    const std::string path = dir + "/pauses.qrec";
+
+    // Format 2: the keys pause the game.
+    const std::uint64_t paused = recordGame(path, steps, 29);
+    const HeadlessRun run2 = replayHeadless(path);
+    ASSERT_EQ(run2.status, 0) << run2.err;
+    startGame(29);
+    const std::uint64_t plain = play(shortGame(5.0), nullptr);
+    EXPECT_NE(paused, plain) << "the keys paused the game";
+
+    // Format 1: the game of the versions before the pause, written as they wrote it.
+    GameSettings old;
+    old.seed = 29;
+    old.reaimHeldBall = false;
+    old.pauseKeys = false;
+    testplay::freshPlay();
+    Game::instance().start(old);
+    Recorder recorder;
+    ASSERT_TRUE(recorder.open(path, old));
+    const std::uint64_t unpaused = play(steps, &recorder);
+    recorder.close();
+    writeFile(path, testformat::formatOne(readFile(path)));
+    const HeadlessRun run1 = replayHeadless(path);
+    ASSERT_EQ(run1.status, 0) << run1.err;
+    char digest[32];
+    std::snprintf(digest, sizeof digest, "digest %016" PRIx64, unpaused);
+    EXPECT_NE(run1.out.find(digest), std::string::npos) << run1.out;
+    EXPECT_NE(unpaused, paused);
+    EXPECT_FALSE(ReplayFormat::settingsOfFormat(1).pauseKeys);
+    EXPECT_TRUE(ReplayFormat::settingsOfFormat(2).pauseKeys);
+}
+
+// A key, a click and the pause after the last frame, as when a player closes the window
+// within a frame of them: the end's digest is the world they changed, and the replay
+// delivers them before it checks it.
+TEST_F(ReplayTest, WhatHappensAfterTheLastFrameReplays)
+{
+    const std::vector<Step> steps = shortGame(3.0);
+    const std::string path = dir + "/closing.qrec";
+    startGame(37);
+    Recorder recorder;
+    ASSERT_TRUE(recorder.open(path, GameSettings{37}));
+    play(steps, &recorder);
+    const std::uint64_t atLastFrame = WorldDigest::compute();
+    Session session;
+    session.recorder = &recorder;
+    for (const ReplayEvent& e : {keyEvent('w', 400, 400), mouseEvent(0, 0, 400, 400), mouseEvent(0, 1, 400, 400),
+                                 keyEvent('p', 400, 400)})
+        session.handle(e);
+    const std::uint64_t closed = WorldDigest::compute();
+    ASSERT_NE(closed, atLastFrame) << "the events changed the world";
+    recorder.close();
+    const HeadlessRun run = replayHeadless(path);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    char digest[32];
+    std::snprintf(digest, sizeof digest, "digest %016" PRIx64, closed);
+    EXPECT_NE(run.out.find(digest), std::string::npos) << run.out;
+    EXPECT_EQ(run.frames, static_cast<long>(steps.size()));
+
+    // The same game closed before its first frame: the events alone, then the end.
+    startGame(37);
+    Recorder early;
+    ASSERT_TRUE(early.open(path, GameSettings{37}));
+    session.recorder = &early;
+    session.handle(mouseEvent(0, 0, 400, 400));
+    const std::uint64_t title = WorldDigest::compute();
+    early.close();
+    const HeadlessRun before = replayHeadless(path);
+    ASSERT_EQ(before.status, 0) << before.err;
+    std::snprintf(digest, sizeof digest, "digest %016" PRIx64, title);
+    EXPECT_NE(before.out.find(digest), std::string::npos) << before.out;
+}
+
 }  // namespace
+

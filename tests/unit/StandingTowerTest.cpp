@@ -3,7 +3,11 @@
 // or 1/30 s long. A tower too weak to stand is reported as fallen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
+#include <utility>
 
 #include "StandingTowers.h"
 #include "physics/MathHelpers.h"
@@ -72,6 +76,37 @@ TEST_F(StandingTowerTest, StandsAtEveryFrameTime)
     }
 }
 
+// The braced lattices: every cell's four sides and two diagonals, each spring once, and
+// still standing (squashed, not spread on the ground) after 30 s at every frame time.
+TEST_F(StandingTowerTest, LatticesAreBracedAndStandAtEveryFrameTime)
+{
+    const struct {
+        standing::Lattice lattice;
+        int springs;
+    } lattices[] = {{standing::smallLattice, 21}, {standing::lattice400, 1482}, {standing::lattice1000, 3807}};
+    for (const auto& c : lattices) {
+        SCOPED_TRACE(std::to_string(c.lattice.width) + " x " + std::to_string(c.lattice.rows));
+        standing::build(c.lattice);
+        EXPECT_EQ(towerMasses.count(), standing::nodeCount(c.lattice));
+        EXPECT_EQ(standing::springCount(c.lattice), c.springs);
+        ASSERT_EQ(towerSprings.count(), c.springs);
+        std::set<std::pair<const Mass*, const Mass*>> pairs;
+        for (const Spring* s : towerSprings.elements) {
+            EXPECT_TRUE(s->active && !s->hidden);
+            EXPECT_LE(s->length, TowerBuilder::maxStrut);
+            pairs.insert(std::minmax(s->endA, s->endB));
+        }
+        EXPECT_EQ(pairs.size(), static_cast<std::size_t>(c.springs));
+        for (double frameTime : frameTimes) {
+            SCOPED_TRACE(frameTime);
+            seedRandom(20240607);
+            standing::build(c.lattice);
+            standing::settle(frameTime, 30.0);
+            EXPECT_TRUE(standing::stands(c.lattice)) << towerMasses.height << " m";
+        }
+    }
+}
+
 TEST_F(StandingTowerTest, ATowerOfSoftSpringsIsSeenToFall)
 {
     seedRandom(20240607);
@@ -84,9 +119,11 @@ TEST_F(StandingTowerTest, ATowerOfSoftSpringsIsSeenToFall)
 
 TEST_F(StandingTowerTest, RefusesShapesWithoutATop)
 {
-    EXPECT_THROW(standing::build({2, 2}), std::runtime_error);
-    EXPECT_THROW(standing::build({4, 5}), std::runtime_error);
-    EXPECT_THROW(standing::build({4, 1}), std::runtime_error);
+    EXPECT_THROW(standing::build(standing::Shape{2, 2}), std::runtime_error);
+    EXPECT_THROW(standing::build(standing::Shape{4, 5}), std::runtime_error);
+    EXPECT_THROW(standing::build(standing::Shape{4, 1}), std::runtime_error);
+    EXPECT_THROW(standing::build(standing::Lattice{1, 3}), std::runtime_error);
+    EXPECT_THROW(standing::build(standing::Lattice{3, 1}), std::runtime_error);
 }
 
 }  // namespace

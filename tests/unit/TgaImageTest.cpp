@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -125,11 +127,11 @@ struct DecodeCase {
     Bytes memory;  // the whole buffer, top row first
 };
 
-TEST(TgaImageTest, DecodesByteForByte)
+std::vector<DecodeCase> decodeCases()
 {
     const Bytes uncompressed2x2 = join({bgr1, bgr2, bgr3, bgr4});
     const Bytes topDown2x2 = join({rgba1, rgba2, rgba3, rgba4});
-    const DecodeCase cases[] = {
+    return {
         {"24-bit top row first: alpha 255", tga(Header().depth(24).width(2).height(2), uncompressed2x2),
          2, 2, 32, topDown2x2},
         {"24-bit bottom row first: rows reversed", tga(Header().depth(24).width(2).height(2).descriptor(bottomFirst), uncompressed2x2),
@@ -177,8 +179,14 @@ TEST(TgaImageTest, DecodesByteForByte)
          2, 2, 32, join({memory1, white, white, white})},
         {"bytes after the last pixel are ignored", tga(Header().depth(32), join({bgra1, {1, 2, 3}})), 1, 1, 32, memory1},
         {"8192 x 1 is the widest allowed", tga(Header().type(3).depth(8).width(8192).height(1)), 8192, 1, 8, Bytes(8192, 0xFF)},
+        {"24-bit, 3 x 5, bottom row first", tga(Header().depth(24).width(3).height(5).descriptor(bottomFirst), join({repeat(bgr1, 3), repeat(bgr2, 3), repeat(bgr3, 3), repeat(bgr4, 3), repeat(bgr1, 3)})),
+         3, 5, 32, join({repeat(rgba1, 3), repeat(rgba4, 3), repeat(rgba3, 3), repeat(rgba2, 3), repeat(rgba1, 3)})},
     };
-    for (const DecodeCase& c : cases) {
+}
+
+TEST(TgaImageTest, DecodesByteForByte)
+{
+    for (const DecodeCase& c : decodeCases()) {
         SCOPED_TRACE(c.what);
         TgaImage image;
         ASSERT_TRUE(image.load(writeTemp(c.file).c_str()));
@@ -188,6 +196,61 @@ TEST(TgaImageTest, DecodesByteForByte)
         EXPECT_EQ(image.bitsPerPixel, c.bitsPerPixel);
         EXPECT_EQ(heldPixels(image), c.memory);
     }
+}
+
+// Read a band at a time, an uncompressed true-colour picture gives the same pixels as read
+// whole, whatever the band's height; other pictures are left to load().
+TEST(TgaImageTest, BandsGiveThePixelsOfTheWholePicture)
+{
+    struct Assembled {
+        Bytes memory;
+        int width = 0;
+        int bands = 0;
+        int maxRows = 0;
+    };
+    const auto receive = [](void* context, int firstRow, int rows, const std::uint8_t* rgba) {
+        auto& a = *static_cast<Assembled*>(context);
+        const size_t rowBytes = static_cast<size_t>(a.width) * 4;
+        std::copy(rgba, rgba + rowBytes * rows, a.memory.begin() + static_cast<std::ptrdiff_t>(rowBytes * firstRow));
+        ++a.bands;
+        a.maxRows = std::max(a.maxRows, rows);
+        return true;
+    };
+    int banded = 0;
+    for (const DecodeCase& c : decodeCases()) {
+        const std::string path = writeTemp(c.file);
+        TgaImage header;
+        ASSERT_TRUE(header.load(path.c_str()));
+        const bool readsInBands = header.imageType == 2 && header.pixelDepth != 8;
+        for (int bandRows : {1, 2, 64}) {
+            SCOPED_TRACE(std::string(c.what) + ", bands of " + std::to_string(bandRows));
+            TgaImage image;
+            Assembled a;
+            a.width = c.width;
+            a.memory.assign(c.memory.size() * 4 / (c.bitsPerPixel / 8), 0);
+            EXPECT_EQ(image.loadBands(path.c_str(), bandRows, receive, &a), readsInBands);
+            EXPECT_EQ(image.pixels, nullptr);
+            if (!readsInBands) {
+                EXPECT_EQ(a.bands, 0);
+                continue;
+            }
+            ++banded;
+            EXPECT_EQ(image.width, c.width);
+            EXPECT_EQ(image.height, c.height);
+            EXPECT_EQ(image.bitsPerPixel, 32);
+            EXPECT_EQ(a.memory, c.memory);
+            EXPECT_EQ(a.bands, (c.height + bandRows - 1) / bandRows);
+            EXPECT_EQ(a.maxRows, std::min(bandRows, c.height));
+        }
+    }
+    EXPECT_GE(banded, 30);
+
+    // A receiver that stops the reading makes it fail; so do a missing file and no rows.
+    const std::string path = writeTemp(tga(Header().depth(24).width(2).height(2), repeat(bgr1, 4)));
+    TgaImage image;
+    EXPECT_FALSE(image.loadBands(path.c_str(), 1, [](void*, int, int, const std::uint8_t*) { return false; }, nullptr));
+    EXPECT_FALSE(image.loadBands(path.c_str(), 0, receive, nullptr));
+    EXPECT_FALSE(image.loadBands((testing::TempDir() + "quorbel_no_such_picture.tga").c_str(), 1, receive, nullptr));
 }
 
 TEST(TgaImageTest, KeepsTheHeaderAsRead)
