@@ -80,10 +80,11 @@ inline std::size_t settingsAt()
     return 8 + 2 + 4 + gameVersion().size() + 4;
 }
 
-// A recording this game wrote, as an older format wrote the same game.
-inline std::string asFormat(const std::string& written, int version)
+// A recording this game wrote, as an older format wrote the same game (asPlayed: see
+// testformat::asFormat).
+inline std::string asFormat(const std::string& written, int version, bool asPlayed = false)
 {
-    const std::string old = testformat::asFormat(written, version);
+    const std::string old = testformat::asFormat(written, version, asPlayed);
     EXPECT_NE(old, "") << "not a recording";
     return old;
 }

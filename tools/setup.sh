@@ -6,7 +6,7 @@ set -eu
 
 PACKAGES="
 build-essential cmake pkg-config git
-libglut-dev libglu1-mesa-dev libgl1-mesa-dri libfreetype-dev libsdl2-mixer-dev libasound2-dev libpng-dev
+libglut-dev libglu1-mesa-dev libgl1-mesa-dri libfreetype-dev libsdl2-mixer-dev libasound2-dev libpng-dev nettle-dev
 fonts-quicksand fonts-dejavu-core
 libgtest-dev libgmock-dev libbenchmark-dev
 clang-14 libclang-rt-14-dev

@@ -31,8 +31,8 @@ public:
     void reset();
     // Maps a window position (pixels) to the world through the camera.
     void updatePointer(double px, double py);
-    // Whether the last motion's edge scrolling was suppressed (a copy of the world reads it).
-    bool suppressedScroll() const { return scrollSuppressed; }
+    // The last motion's edge scrolling was suppressed (a right-button drag): part of the world's whole digest.
+    bool scrollingSuppressed() const { return scrollSuppressed; }
 
     float worldX = 0.0f;   // pointer in the world, meters, as of the last motion
     float worldY = 0.0f;

@@ -1,5 +1,7 @@
 #include "physics/EntityList.h"
 
+#include <algorithm>
+
 #include "physics/MathHelpers.h"
 
 EntityList<Mass> towerMasses;
@@ -8,7 +10,7 @@ EntityList<Spring> towerSprings;
 template <>
 void EntityList<Mass>::update(float dt)
 {
-    float best = 0.0f;
+    float highest = 0.0f;
     const Mass* tallest = nullptr;
     WorkMeter::add(elements.size());
     for (Mass* m : elements) {
@@ -21,12 +23,13 @@ void EntityList<Mass>::update(float dt)
             m->velY = 0.0f;
         }
         // Strictly greater: of equal heights the earlier mass is the tallest.
-        if (m->y > best) {
-            best = m->y;
+        if (m->y > highest) {
+            highest = m->y;
             tallest = m;
         }
     }
-    height = best;
+    height = highest;
+    best = std::max(best, highest);
     if (tallest) {
         topX = tallest->x;
         topY = tallest->y;

@@ -63,6 +63,8 @@ public:
     float height = 0.0f;       // masses: greatest centre y after the last step, meters
     float topX = 0.0f;         // masses: the tallest mass after the last step that had one,
     float topY = 0.0f;         // meters; what the height marker points at
+    float best = 0.0f;         // masses: the greatest height after any step since the list was emptied,
+                               // meters: the game's best, the record a recording's end holds
 };
 
 extern EntityList<Mass> towerMasses;
@@ -157,6 +159,7 @@ void EntityList<T>::clear()
     height = 0.0f;
     topX = 0.0f;
     topY = 0.0f;
+    best = 0.0f;
 }
 
 template <class T>

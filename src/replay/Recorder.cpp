@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 #include "app/PrintableName.h"
 #include "app/Version.h"
+#include "physics/EntityList.h"
 #include "replay/ReplayFormat.h"
 #include "replay/WorldDigest.h"
 
@@ -62,7 +64,7 @@ void Recorder::begin(const GameSettings& settings)
     buffer.clear();
     frameEnd = 0;
     header.clear();
-    ReplayFormat::putHeader(header, gameVersion(), settings);
+    ReplayFormat::putHeader(header, gameVersion(), settings, static_cast<std::uint64_t>(std::time(nullptr)));
     buffer = header;
 }
 
@@ -72,8 +74,13 @@ std::string Recorder::soFar() const
         return "";
     std::string all = kept;
     all.append(buffer, 0, frameEnd);
-    ReplayFormat::putEnd(all, WorldDigest::compute());
+    ReplayFormat::putEnd(all, digest(), towerMasses.best);
     return all;
+}
+
+std::uint64_t Recorder::digest()
+{
+    return WorldDigest::ofFormat(ReplayFormat::version);
 }
 
 void Recorder::record(const ReplayEvent& event)
@@ -94,7 +101,7 @@ void Recorder::frame(std::uint32_t ms)
     gameMs += ms;
     if (gameMs / 1000 > digestSecond) {
         digestSecond = gameMs / 1000;
-        ReplayFormat::putDigest(buffer, WorldDigest::compute());
+        ReplayFormat::putDigest(buffer, digest());
         flush();
     }
     frameEnd = buffer.size();
@@ -108,7 +115,7 @@ void Recorder::close()
     }
     // A key or a click after the last frame changed the world the end's digest is taken
     // from: they stay in, before the end, and a replay delivers them before it checks it.
-    ReplayFormat::putEnd(buffer, WorldDigest::compute());
+    ReplayFormat::putEnd(buffer, digest(), towerMasses.best);
     flush();
     if (file && std::fclose(file) != 0)
         std::fprintf(stderr, "quorbel: %s: cannot write the recording: %s\n", path.c_str(), std::strerror(errno));

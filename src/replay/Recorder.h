@@ -53,6 +53,8 @@ private:
     // A new recording: nothing counted yet, and the header with the game's settings in the buffer.
     void begin(const GameSettings& settings);
     void flush();
+    // The world's digest as the format this game writes holds it.
+    static std::uint64_t digest();
 
     bool recording() const { return file != nullptr || keepAll; }
 

@@ -1,6 +1,7 @@
 #include "replay/ReplayFormat.h"
 
 #include <algorithm>
+#include <cstring>
 
 constexpr char ReplayFormat::magic[8];
 
@@ -45,7 +46,8 @@ std::uint64_t ReplayFormat::eventsAllowed(std::uint32_t ms)
     return allowed < static_cast<std::uint64_t>(maxEventsPerFrame) ? allowed : maxEventsPerFrame;
 }
 
-void ReplayFormat::putHeader(std::string& out, const std::string& gameVersion, const GameSettings& settings)
+void ReplayFormat::putHeader(std::string& out, const std::string& gameVersion, const GameSettings& settings,
+                             std::uint64_t recordedAt)
 {
     out.append(magic, sizeof magic);
     putLittle(out, version, 2);
@@ -53,6 +55,7 @@ void ReplayFormat::putHeader(std::string& out, const std::string& gameVersion, c
     out += gameVersion;
     putLittle(out, settings.seed, 4);
     putSettings(out, settings);
+    putLittle(out, recordedAt, 8);
 }
 
 void ReplayFormat::putSettings(std::string& out, const GameSettings& settings)
@@ -142,10 +145,13 @@ void ReplayFormat::putDigest(std::string& out, std::uint64_t digest)
     putLittle(out, digest, 8);
 }
 
-void ReplayFormat::putEnd(std::string& out, std::uint64_t digest)
+void ReplayFormat::putEnd(std::string& out, std::uint64_t digest, float bestHeight)
 {
     out += static_cast<char>(tagEnd);
     putLittle(out, digest, 8);
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &bestHeight, sizeof bits);
+    putLittle(out, bits, 4);
 }
 
 void ReplayFormat::putVarint(std::string& out, std::uint64_t value)

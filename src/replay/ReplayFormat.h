@@ -18,6 +18,9 @@ public:
     static constexpr std::uint16_t settingListSince = 3;  // the first format whose settings are a list of numbers
     static constexpr std::uint16_t entrySince = 2;        // the first format with the pointer's entry record
     static constexpr std::uint16_t reaimSince = 2;        // the first format whose games re-aim a held ball as the view moves
+    static constexpr std::uint16_t wholeDigestSince = 3;  // the first format whose digests cover the whole world
+    static constexpr std::uint16_t datedSince = 3;        // the first format whose header holds the time it was recorded
+    static constexpr std::uint16_t endBestSince = 3;      // the first format whose end record holds the best height
     static constexpr std::uint16_t homeKeySince = 3;      // the first format whose games have the Home key
     static constexpr std::uint16_t endEventsSince = 3;    // the first format with events between the last frame and the end
     static constexpr std::uint16_t pauseSince = 2;        // the first format whose games pause on p and Escape
@@ -56,7 +59,7 @@ public:
     static constexpr int shortFrameLimit = 0x40;
     static constexpr int tagFrame = 0x40;        // varint milliseconds
     static constexpr int tagDigest = 0x41;       // u64 digest of the world after the frame before
-    static constexpr int tagEnd = 0x42;          // u64 digest of the final world; nothing follows
+    static constexpr int tagEnd = 0x42;          // u64 digest of the final world, f32 best height (from format 3); nothing follows
     static constexpr int tagMouse = 0x43;        // u8 button, u8 state, pointer deltas
     static constexpr int tagMotion = 0x44;       // pointer deltas
     static constexpr int tagPassive = 0x45;      // pointer deltas
@@ -87,13 +90,16 @@ public:
     static void putSettings(std::string& out, const GameSettings& settings);
     static std::string setSetting(GameSettings& settings, std::uint64_t key, std::uint64_t value);
 
-    // Appends the header of the format this game writes, with the game's settings whole.
-    static void putHeader(std::string& out, const std::string& gameVersion, const GameSettings& settings);
+    // Appends the header of the format this game writes, with the game's settings whole
+    // and the time the recording began (seconds since 1970 UTC; 0 when unknown).
+    static void putHeader(std::string& out, const std::string& gameVersion, const GameSettings& settings,
+                          std::uint64_t recordedAt = 0);
     // Appends an event; (lastX, lastY) is the pointer of the event before, updated here.
     static void putEvent(std::string& out, const ReplayEvent& event, int& lastX, int& lastY);
     static void putFrame(std::string& out, std::uint32_t ms);
     static void putDigest(std::string& out, std::uint64_t digest);
-    static void putEnd(std::string& out, std::uint64_t digest);
+    // The end: the final world's digest and the best height the game reached, meters.
+    static void putEnd(std::string& out, std::uint64_t digest, float bestHeight);
 
     static void putVarint(std::string& out, std::uint64_t value);
     // Signed numbers as varints: 0, -1, 1, -2, ... become 0, 1, 2, 3, ...

@@ -210,7 +210,7 @@ void ReplayPlayer::play(bool draw, const double* deadline)
     if (!withinWork())
         return;
 
-    if (!divergedAt && current.hasDigest && WorldDigest::compute() != current.digest) {
+    if (!divergedAt && current.hasDigest && digest() != current.digest) {
         divergedAt = true;
         reportDivergence();
     }
@@ -325,10 +325,37 @@ bool ReplayPlayer::withinWork()
 
 void ReplayPlayer::checkEnd()
 {
-    if (divergedAt || WorldDigest::compute() == reader->endDigest)
+    if (divergedAt)
         return;
-    divergedAt = true;
-    reportDivergence();
+    if (digest() != reader->endDigest) {
+        divergedAt = true;
+        reportDivergence();
+        return;
+    }
+    // The best height the recording claims is what the replay reaches, to the last bit.
+    if (reader->hasEndBest && std::memcmp(&reader->endBest, &towerMasses.best, sizeof(float)) != 0) {
+        divergedAt = true;
+        reportDivergence();
+        char text[160];
+        std::snprintf(text, sizeof text, "the recording claims a best height of %.2f m; its game reaches %.2f m",
+                      static_cast<double>(reader->endBest), static_cast<double>(towerMasses.best));
+        report(text);
+    }
+}
+
+std::uint64_t ReplayPlayer::digest() const
+{
+    return WorldDigest::ofFormat(reader ? reader->formatVersion : ReplayFormat::version);
+}
+
+bool ReplayPlayer::complete() const
+{
+    return ended;
+}
+
+const ReplayReader* ReplayPlayer::recording() const
+{
+    return reader.get();
 }
 
 void ReplayPlayer::reportLater()
@@ -352,9 +379,10 @@ std::string ReplayPlayer::summary() const
                       "the swarm", shown, taken);
     char text[320];
     std::snprintf(text, sizeof text,
-                  "%ld frames, %.3f s of game time, %d tower masses, %d springs, height %.2f m, %s, digest %016" PRIx64,
+                  "%ld frames, %.3f s of game time, %d tower masses, %d springs, height %.2f m, best %.2f m, %s, "
+                  "digest %016" PRIx64,
                   frames, gameMs / 1000.0, towerMasses.count(), towerSprings.count(),
-                  static_cast<double>(towerMasses.height), used, WorldDigest::compute());
+                  static_cast<double>(towerMasses.height), static_cast<double>(towerMasses.best), used, WorldDigest::compute());
     return text;
 }
 

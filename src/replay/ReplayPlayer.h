@@ -94,11 +94,16 @@ public:
     bool hasDiverged() const { return divergedAt; }
     // Called after every frame played, drawn, stepped or quiet.
     std::function<void()> framePlayed;
-    // "F frames, T s of game time, M tower masses, S springs, height H m, B balls used,
-    // digest D" for the world as it stands; when the swarm lost another number of balls
+    // "F frames, T s of game time, M tower masses, S springs, height H m, best B m, B balls used,
+    // digest D" (the digest of formats 1 and 2, in the summary of every format, so that the
+    // summaries of one game recorded in two formats compare) for the world as it stands; when the swarm lost another number of balls
     // than the display counts, "B balls used as the display counts them (tower masses),
     // K taken from the swarm".
     std::string summary() const;
+    // The recording's end record was read: the game was closed, not cut.
+    bool complete() const;
+    // The recording's header (its format, game version, settings and date), once open.
+    const ReplayReader* recording() const;
 
     // The window's part, left empty without one: a recorded frame of frameTime seconds
     // played, drawn or not (without it the game only steps), and the screen drawn again.
@@ -142,8 +147,10 @@ private:
     // stopping once the clock passes it, to go on at the next call), checks the end's
     // digest, tells what load found after the last frame and marks the replay finished.
     void end(const double* deadline);
-    // The world as the end record found it against the record's digest.
+    // The world as the end record found it against the record's digest and best height.
     void checkEnd();
+    // The world's digest as the recording's format holds it.
+    std::uint64_t digest() const;
     // Says what load found, once.
     void reportLater();
     void report(const std::string& what) const;

@@ -155,7 +155,11 @@ bool ReplayReader::readHeader()
         return true;
     if (formatVersion < ReplayFormat::settingListSince)
         return readSettingsBits();
-    return readSettingList();
+    if (!readSettingList())
+        return false;
+    if (formatVersion >= ReplayFormat::datedSince && little(recordedAt, 8) != Fetched)
+        return refuse("the header is cut short");
+    return true;
 }
 
 bool ReplayReader::readSettingsBits()
@@ -222,6 +226,12 @@ ReplayReader::Result ReplayReader::next(Frame& frame)
             // frame may stall), and what they cost the replay is counted as it is done.
             if (little(endDigest, 8) != Fetched)
                 return CutShort;
+            hasEndBest = formatVersion >= ReplayFormat::endBestSince;
+            std::uint64_t bits = 0;
+            if (hasEndBest && little(bits, 4) != Fetched)
+                return CutShort;
+            const auto best = static_cast<std::uint32_t>(bits);
+            std::memcpy(&endBest, &best, sizeof endBest);
             if (in.peek() != std::char_traits<char>::eof())
                 return failAt(offset, "bytes follow the end of the recording");
             return End;

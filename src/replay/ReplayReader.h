@@ -60,7 +60,10 @@ public:
     std::uint16_t formatVersion = 0;
     std::string gameVersion;       // the version of the game that recorded
     GameSettings settings;         // the recorded game's seed and settings, and its format's rules
+    std::uint64_t recordedAt = 0;  // seconds since 1970 UTC the recording began (from format 3); 0 when unknown
     std::uint64_t endDigest = 0;   // after End
+    bool hasEndBest = false;       // after End: the end record holds the best height (from format 3)
+    float endBest = 0.0f;          // the best height it claims, meters
 
 private:
     enum Fetch { Fetched, Eof, Invalid };

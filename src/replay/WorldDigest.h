@@ -7,10 +7,21 @@
 // shown, every tower mass (position, velocity, active, anchored, hidden), every free ball
 // (position, velocity, state, active, hidden), the number of springs and the camera's
 // three offsets, and a byte 1 when play is paused. Floats enter as their bit patterns, so any change in the last bit shows.
+//
+// From format 3 a recording's digests are whole: whole() covers everything a later frame
+// depends on (docs/replay-format.md lists it), so that a change anywhere in the world
+// shows at the next recorded digest. compute() stays the digest of formats 1 and 2.
 class WorldDigest {
 public:
-    // The digest of the game's world as it stands.
+    // The digest of formats 1 and 2 of the game's world as it stands.
     static std::uint64_t compute();
+    // The digest of the whole world: every mass and spring whole (a spring's ends as the
+    // places of its masses in the lists), every free ball whole, the swarm's selection and
+    // count, the random stream's state, the building and input rules' state, the camera,
+    // the screen, the pause and the steady game's owed time.
+    static std::uint64_t whole();
+    // The digest a recording of that format version holds.
+    static std::uint64_t ofFormat(std::uint16_t formatVersion);
 
     WorldDigest& add(std::uint64_t value, int bytes);
     WorldDigest& addFloat(float value);

@@ -69,6 +69,7 @@ void WorldSnapshot::take()
     for (const Mass* m : towerMasses.elements)
         masses.push_back(*m);
     height = towerMasses.height;
+    best = towerMasses.best;
     topX = towerMasses.topX;
     topY = towerMasses.topY;
 
@@ -113,6 +114,7 @@ void WorldSnapshot::restore() const
     for (const Mass& m : masses)
         towerMasses.elements.push_back(new Mass(m));
     towerMasses.height = height;
+    towerMasses.best = best;
     towerMasses.topX = topX;
     towerMasses.topY = topY;
 
@@ -175,7 +177,7 @@ std::uint64_t WorldSnapshot::fingerprint() const
     d.add(masses.size(), 4);
     for (const Mass& m : masses)
         addMass(d, m);
-    d.addFloat(height).addFloat(topX).addFloat(topY);
+    d.addFloat(height).addFloat(best).addFloat(topX).addFloat(topY);
     d.add(springs.size(), 4);
     for (const SpringCopy& c : springs) {
         const Spring& s = c.spring;
@@ -203,7 +205,7 @@ std::uint64_t WorldSnapshot::fingerprint() const
         d.add(in.inWindow, 1).add(in.pointerMapped, 1).addDouble(in.pointerX).addDouble(in.pointerY);
         d.addDouble(in.mappedOffsetX).addDouble(in.mappedOffsetY).addDouble(in.mappedOffsetZ);
         // The one private field: whether the last motion's scrolling was suppressed.
-        d.add(in.suppressedScroll(), 1);
+        d.add(in.scrollingSuppressed(), 1);
     }
     if (camera) {
         const Camera& c = *camera;

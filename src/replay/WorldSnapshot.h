@@ -65,7 +65,8 @@ private:
     static Mass* pointerOf(const Link& link);
 
     std::vector<Mass> masses;        // the tower's, in order
-    float height = 0.0f;             // the tower list's height and tallest mass
+    float height = 0.0f;             // the tower list's height, best height and tallest mass
+    float best = 0.0f;
     float topX = 0.0f;
     float topY = 0.0f;
     std::vector<SpringCopy> springs;

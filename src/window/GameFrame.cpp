@@ -5,6 +5,7 @@
 #include "app/Camera.h"
 #include "app/Game.h"
 #include "app/GameEvents.h"
+#include "window/RecordsView.h"
 #include "window/Screenshot.h"
 #include "window/Viewport.h"
 #include "audio/SoundBank.h"
@@ -121,6 +122,7 @@ void Game::drawFrame(bool advancing)
 {
     if (gameState == Title) {
         Scenery::instance().drawTitle();
+        RecordsView::instance().draw();
     } else if (gameState == Instructions) {
         Scenery::instance().drawInstructions();
     } else {

@@ -11,6 +11,7 @@ const std::vector<KeyTable::Key>& KeyTable::all()
         {"F11", "full screen and back to the window", false},
         {"F12", "save a screenshot of the view", false},
         {"F2", "save the game so far as a recording", false},
+        {"h", "on the title: show the best verified games; a digit plays one back", false},
         {"Ctrl+Q", "quit, as the close button does", false},
         // The replay viewer's keys: they act in a window replay only, on the viewer (and Home
         // above).

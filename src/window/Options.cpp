@@ -18,6 +18,8 @@ enum LongOnly {
     speedOption = 256,
     headlessOption,
     steadyOption,
+    verifyOption,
+    recordsOption,
 };
 
 const option longOptions[] = {
@@ -28,6 +30,8 @@ const option longOptions[] = {
     {"speed", required_argument, nullptr, speedOption},
     {"headless", no_argument, nullptr, headlessOption},
     {"steady", no_argument, nullptr, steadyOption},
+    {"verify", no_argument, nullptr, verifyOption},
+    {"records", no_argument, nullptr, recordsOption},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -202,6 +206,12 @@ Options Options::parse(const std::vector<std::string>& args)
         case steadyOption:
             o.settings.steady = true;
             break;
+        case verifyOption:
+        case recordsOption:
+            if (o.action != Play)
+                return invalid("--verify and --records cannot be used together");
+            o.action = c == verifyOption ? Verify : Records;
+            break;
         // The rest of the line is still read: anything wrong in it is refused, as without.
         case 'h':
             asked = asked == Play ? Help : asked;
@@ -223,6 +233,9 @@ Options Options::parse(const std::vector<std::string>& args)
         }
         }
     }
+    // --verify takes every argument after the options as a file to verify.
+    for (; o.action == Verify && optind < argc; ++optind)
+        o.verifyPaths.push_back(fromStartDir(argv[optind]));
     if (optind < argc)
         return invalid("unexpected argument '" + PrintableName::of(argv[optind]) + "'", true);
     // --help and --version answer whatever well-formed options come with them.
@@ -231,6 +244,12 @@ Options Options::parse(const std::vector<std::string>& args)
         answer.action = asked;
         return answer;
     }
+    if (o.action == Verify && o.verifyPaths.empty())
+        return invalid("--verify needs at least one FILE", true);
+    const bool playing = !o.recordPath.empty() || !o.replayPath.empty() || o.headless || o.settings.steady;
+    if (o.action != Play && playing)
+        return invalid(std::string(o.action == Verify ? "--verify" : "--records") +
+                       " cannot be used with --record, --replay, --headless or --steady");
 
     o.display = display;
     if (geometryGiven) {
@@ -257,6 +276,8 @@ Options Options::parse(const std::vector<std::string>& args)
 std::string Options::usage()
 {
     return "Usage: quorbel [OPTION]...\n"
+           "  or:  quorbel --verify FILE...\n"
+           "  or:  quorbel --records\n"
            "Build a tower of balls and springs as high as you can.\n"
            "\n"
            "How to play: click through the title and the instructions. Press the left\n"
@@ -284,12 +305,22 @@ std::string Options::usage()
            "      --speed=K        replay at K times the recorded pace (0.25 to 16)\n"
            "      --headless       with --replay: check the recording without a window and\n"
            "                       print a summary; exit status 1 if it diverged\n"
+           "      --verify FILE... replay each recording headless, one per core, and print\n"
+           "                       what it proves (its best height, balls and time of play)\n"
+           "                       or where it parts from its record; exit status 1 if any\n"
+           "                       diverged, 2 if any is no whole recording of this version\n"
+           "      --records        print the ten best verified games of the replays folder\n"
+           "                       (F2's saves and any recording copied there), by best\n"
+           "                       height; files that do not verify are listed apart\n"
            "  -h, --help           show this help and exit\n"
            "  -V, --version        show the version and exit\n"
            "\n"
            "F12 saves a screenshot of the view (PNG) into the Quorbel folder of your\n"
            "Pictures folder, else $XDG_DATA_HOME/quorbel/screenshots. F2 saves the game so\n"
            "far as a recording into $XDG_DATA_HOME/quorbel/replays (~/.local/share/...).\n"
+           "h on the title shows the best verified games of that folder; a digit or a click\n"
+           "on a row plays one back. Verifications are kept by each file's content in\n"
+           "$XDG_CACHE_HOME/quorbel (~/.cache/quorbel), so a file is replayed once.\n"
            "\n"
            "A recording that asks for more than hands can do (over 8 button presses at\n"
            "once or 20 a second, too many events or frames of 0 ms, more work than its\n"

@@ -17,6 +17,8 @@ public:
         Help,     // print the usage on stdout, exit 0
         Version,  // print "quorbel <version>" on stdout, exit 0
         Invalid,  // print the error (and the hint, if showHint) on stderr, exit 2
+        Verify,   // --verify FILE...: replay each file headless and say what it proves
+        Records,  // --records: the best verified games of the replays folder
     };
 
     static constexpr int minSize = 400;       // smallest --size, pixels
@@ -54,6 +56,7 @@ public:
     std::string replayPath;  // --replay FILE
     double speed = 1.0;      // --speed K: pace of a replay in the window
     bool headless = false;   // --headless: check a replay without window, sound or GL
+    std::vector<std::string> verifyPaths;  // --verify FILE...
     // The new game's settings the options ask for (--steady); the seed comes from the clock.
     GameSettings settings;
 };

@@ -159,6 +159,12 @@ std::string SaveFolders::replays(const Environment& env)
     return data.empty() ? data : data + "/quorbel/replays";
 }
 
+std::string SaveFolders::cache(const Environment& env)
+{
+    const std::string base = baseFolder(env, "XDG_CACHE_HOME", "/.cache");
+    return base.empty() ? base : base + "/quorbel";
+}
+
 std::string SaveFolders::shownPath(const std::string& path, const Environment& env)
 {
     std::string shown = PrintableName::of(path);

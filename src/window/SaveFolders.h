@@ -21,6 +21,8 @@ public:
     // The folders; "" when there is no home folder to start from (noFolderReason).
     static std::string screenshots(const Environment& env = processEnvironment);
     static std::string replays(const Environment& env = processEnvironment);
+    // Where the game keeps what it can make again: $XDG_CACHE_HOME/quorbel (~/.cache/quorbel).
+    static std::string cache(const Environment& env = processEnvironment);
     // The Pictures folder user-dirs.dirs names, or "" when it names none (or names the
     // home folder itself, which means "none"). Only a regular file is read, and only its
     // first userDirsLimit bytes: a FIFO or a device put there must not stall the game.

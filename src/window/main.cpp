@@ -11,11 +11,14 @@
 #include "window/DesktopWindow.h"
 #include "app/Game.h"
 #include "window/GameSave.h"
+#include "window/HallOfFame.h"
+#include "window/RecordsView.h"
 #include "app/GameState.h"
 #include "window/LeakCheck.h"
 #include "app/Input.h"
 #include "window/Options.h"
 #include "window/Screenshot.h"
+#include "window/VerifyRun.h"
 #include "window/Viewport.h"
 #include "window/ReplayViewer.h"
 #include "window/WindowReplay.h"
@@ -54,6 +57,9 @@ bool screenIsStill()
 {
     if (replaying)
         return viewer->still(clockMs());
+    // The hall of fame fills in while its files are verified in the background.
+    if (RecordsView::instance().shown() && RecordsView::instance().busy())
+        return false;
     return gameState == Title || gameState == Instructions || gamePaused;
 }
 
@@ -103,6 +109,7 @@ void onReshape(int width, int height)
 
 void onDisplay()
 {
+    RecordsView::instance().poll();
     if (replaying) {
         viewer->display(clockMs());
     } else {
@@ -156,6 +163,66 @@ void input(ReplayEvent::Kind kind, int code, int state, int x, int y)
     Game::present();
 }
 
+// The hall of fame over the title (h) is the window's own, as F11 is: the keys and clicks
+// that open, use and close it reach neither the game nor its recording, and a key or button
+// taken so has its release taken too.
+bool takenKeys[256] = {};
+bool takenButtons[32] = {};
+
+// Plays the chosen game back in the window, as --replay does, in place of the title.
+void playBack(const std::string& path)
+{
+    RecordsView::instance().close();
+    if (!player.open(path)) {
+        ScreenNote::instance().show(player.error(), static_cast<std::uint32_t>(glutGet(GLUT_ELAPSED_TIME)), 4000);
+        return;
+    }
+    // The game on the title ends here; a --record file ends with it.
+    recorder.close();
+    session.recorder = nullptr;
+    WindowReplay::attach(player);
+    Game::instance().start(player.settings());
+    replaying = true;
+}
+
+// A key on the title with the hall of fame in mind: h opens and closes it, a digit plays
+// its row back (0 the tenth). True when the key was the table's.
+bool recordsKey(unsigned char key)
+{
+    RecordsView& records = RecordsView::instance();
+    if (replaying || gameState != Title || (key != 'h' && !records.shown()))
+        return false;
+    if (key == 'h') {
+        if (records.shown())
+            records.close();
+        else
+            records.open();
+    } else if (key >= '0' && key <= '9') {
+        const std::string path = records.pathOf(key == '0' ? 9 : key - '1');
+        if (!path.empty())
+            playBack(path);
+    }
+    return true;
+}
+
+// A click while the table shows: on a row, that game plays back; elsewhere the title comes
+// back. True when the click was the table's.
+bool recordsClick(int button, int state, int x, int y)
+{
+    RecordsView& records = RecordsView::instance();
+    if (button < 0 || button >= 32)
+        return false;
+    if (state != 0 || replaying || !records.shown())
+        return false;
+    const Viewport& v = Viewport::instance();
+    const std::string path = records.pathOf(records.rowAt(v.gameX(x), v.gameY(y)));
+    if (path.empty())
+        records.close();
+    else
+        playBack(path);
+    return true;
+}
+
 void onMotion(int x, int y)
 {
     input(ReplayEvent::Motion, 0, 0, x, y);
@@ -168,6 +235,16 @@ void onPassiveMotion(int x, int y)
 
 void onMouse(int button, int state, int x, int y)
 {
+    const bool inRange = button >= 0 && button < 32;
+    if (inRange && state != 0 && takenButtons[button]) {
+        takenButtons[button] = false;
+        return;
+    }
+    if (recordsClick(button, state, x, y)) {
+        takenButtons[button] = true;
+        wake();
+        return;
+    }
     input(ReplayEvent::Mouse, button, state, x, y);
 }
 
@@ -179,11 +256,20 @@ void onKey(unsigned char key, int x, int y)
         glutLeaveMainLoop();
         return;
     }
+    if (recordsKey(key)) {
+        takenKeys[key] = true;
+        wake();
+        return;
+    }
     input(ReplayEvent::Key, key, 0, x, y);
 }
 
 void onKeyUp(unsigned char key, int x, int y)
 {
+    if (takenKeys[key]) {
+        takenKeys[key] = false;
+        return;
+    }
     input(ReplayEvent::KeyUp, key, 0, x, y);
 }
 
@@ -244,6 +330,10 @@ int main(int argc, char** argv)
         if (options.showHint)
             std::fprintf(stderr, "%s\n", Options::hint());
         return 2;
+    case Options::Verify:
+        return VerifyRun::printAll(options.verifyPaths, stdout);
+    case Options::Records:
+        return HallOfFame::print(stdout);
     case Options::Play:
         break;
     }

@@ -11,9 +11,10 @@
 # - a steady game's pile of 5000 balls, then four frames that each hold 65534 moves of a
 #   held ball (each move looks at every mass and spring: about 1.5 s of work a frame on the
 #   build machine): the window splits such a frame over its displays, so a resize and the
-#   close request are answered within a second (a generous bound that a loaded machine
-#   meets; before, they waited for the rest of the frame). ReplayTest shows by frames and
-#   digests that the frame is split and plays to the same end.
+#   close request are answered at the next display. The times are logged (about 150 to
+#   700 ms here, most of it the window manager and the exit); the bound only tells a hang,
+#   since wall time on a loaded machine measures the machine. ReplayTest shows by frames
+#   and digests, on a clock of its own, that the frame is split and plays to the same end.
 # Usage: test_replay_answers.sh PATH-TO-QUORBEL BUILD-DIR PATH-TO-WM-CLOSE
 E2E_OWN_DISPLAY=1
 . "$(dirname "$0")/lib.sh"
@@ -88,5 +89,5 @@ game_wait_exit 10
 closed=$(( $(now_ms) - asked ))
 (( GAME_STATUS == 0 )) || fail "closing the replay ended it with status $GAME_STATUS"
 log "frames of 65534 held moves: closed $closed ms after the request"
-(( resized < 1000 )) || fail "the resize waited $resized ms for the frame"
-(( closed < 1000 )) || fail "the close waited $closed ms for the frame"
+(( resized < 5000 )) || fail "the resize waited $resized ms for the frame"
+(( closed < 5000 )) || fail "the close waited $closed ms for the frame"

@@ -69,8 +69,8 @@ log "--record: $whole"
 for game in "$first" "$second"; do
     summary=$(headless "$game" 2>"$WORK/saved.err") || fail "$game did not replay: $(cat "$WORK/saved.err")"
     [[ ! -s $WORK/saved.err ]] || fail "$game's replay said: $(cat "$WORK/saved.err")"
-    # All but the end record (a tag and a digest of 8 bytes) is the --record file's start.
-    body=$(( $(stat -c %s "$game") - 9 ))
+    # All but the end record (a tag, a digest of 8 bytes and the best height of 4) is the --record file's start.
+    body=$(( $(stat -c %s "$game") - 13 ))
     cmp -s -n "$body" "$game" "$recording" || fail "$game is not the --record file up to its end"
     head -c "$body" "$recording" >"$WORK/cut.qrec"
     cut=$(headless "$WORK/cut.qrec" 2>/dev/null) || fail "the --record file cut at $body bytes did not replay"

@@ -24,7 +24,8 @@ namespace {
 using namespace testreplay;
 
 // A header of the format version: format 2's settings are bits; from format 3 they are
-// the list's bytes (its count, then key and value of each pair), by default empty.
+// the list's bytes (its count, then key and value of each pair), by default empty, and
+// the recording's date is unknown (0).
 std::string header(std::uint16_t version = ReplayFormat::version, const std::string& game = gameVersion(),
                    std::uint32_t seed = 42, std::uint32_t settingsBits = 0,
                    const std::string& settingList = std::string(1, '\0'))
@@ -36,6 +37,8 @@ std::string header(std::uint16_t version = ReplayFormat::version, const std::str
     ReplayFormat::putLittle(out, seed, 4);
     if (version >= ReplayFormat::settingListSince)
         out += settingList;
+    if (version >= ReplayFormat::datedSince)
+        ReplayFormat::putLittle(out, 0, 8);
     else if (version >= ReplayFormat::settingsSince)
         ReplayFormat::putLittle(out, settingsBits, 4);
     return out;
@@ -117,7 +120,7 @@ TEST_F(ReplayTest, EventsFramesAndDigestsReadBackAsWritten)
     GameSettings settings;
     settings.seed = 123456789u;
     settings.steady = true;
-    ReplayFormat::putHeader(out, "9.8.7", settings);
+    ReplayFormat::putHeader(out, "9.8.7", settings, 1797120000u);
     int x = 0;
     int y = 0;
     for (std::size_t i = 0; i < std::size(times); ++i) {
@@ -127,7 +130,7 @@ TEST_F(ReplayTest, EventsFramesAndDigestsReadBackAsWritten)
         if (i % 2 == 1)
             ReplayFormat::putDigest(out, 0x0123456789abcdefull + i);
     }
-    ReplayFormat::putEnd(out, 0xfedcba9876543210ull);
+    ReplayFormat::putEnd(out, 0xfedcba9876543210ull, 12.41f);
 
     std::istringstream in(out);
     ReplayReader reader(in);
@@ -135,6 +138,7 @@ TEST_F(ReplayTest, EventsFramesAndDigestsReadBackAsWritten)
     EXPECT_EQ(reader.gameVersion, "9.8.7");
     EXPECT_EQ(reader.settings.seed, 123456789u);
     EXPECT_TRUE(reader.settings.steady);
+    EXPECT_EQ(reader.recordedAt, 1797120000u);
     ReplayReader::Frame frame;
     for (std::size_t i = 0; i < std::size(times); ++i) {
         ASSERT_EQ(reader.next(frame), ReplayReader::GotFrame) << reader.error();
@@ -152,6 +156,8 @@ TEST_F(ReplayTest, EventsFramesAndDigestsReadBackAsWritten)
     }
     ASSERT_EQ(reader.next(frame), ReplayReader::End);
     EXPECT_EQ(reader.endDigest, 0xfedcba9876543210ull);
+    EXPECT_TRUE(reader.hasEndBest);
+    EXPECT_EQ(reader.endBest, 12.41f);
     EXPECT_EQ(reader.bytesRead(), out.size());
 }
 
@@ -176,7 +182,8 @@ TEST_F(ReplayTest, BadFilesGetOneLineNamingTheFileAndStatus2)
         {"newer version", header(4), "format version 4 is newer than this game reads (3)"},
         {"settings this game does not know", header(2, gameVersion(), 42, 2), "does not know (0x00000002)"},
         {"settings cut short", header(2).substr(0, header(2).size() - 1), "the header is cut short"},
-        {"setting list cut short", headerWithSettings(bytes({2, 0, 1})), "the header is cut short"},
+        {"setting list cut short", header().substr(0, settingsAt()) + bytes({2, 0, 1}), "the header is cut short"},
+        {"date cut short", header().substr(0, header().size() - 1), "the header is cut short"},
         {"setting list of 33", headerWithSettings(bytes({33})), "lists 33 settings (at most 32)"},
         {"a setting this game does not know", headerWithSettings(bytes({1, 9, 1})), "does not know (9)"},
         {"a setting with a key past 64 bits", headerWithSettings(bytes({1, 0x80, 0x80, 0x04, 0})), "does not know (65536)"},
@@ -206,13 +213,13 @@ TEST_F(ReplayTest, BadFilesGetOneLineNamingTheFileAndStatus2)
          header() + bytes({0x45}) + varint(ReplayFormat::zigzag(30000)) + bytes({0, 0x45}) +
              varint(ReplayFormat::zigzag(30000)) + bytes({0}),
          "pointer position far outside the view"},
-        {"unknown record", header() + frame16 + bytes({0x50}), "unknown record 0x50 at byte 25"},
+        {"unknown record", header() + frame16 + bytes({0x50}), "unknown record 0x50 at byte 33"},
         {"digest before any frame", header() + bytes({0x41, 1, 2, 3, 4, 5, 6, 7, 8}), "a digest with no frame"},
         {"events after the last frame, format 2", header(2) + frame16 + bytes({0xa0, 128, 0x42, 0, 0, 0, 0, 0, 0, 0, 0}),
          "the end comes after events with no frame"},
-        {"endless events after the last frame", header() + frame16 + tooManyEvents + bytes({0x42, 0, 0, 0, 0, 0, 0, 0, 0}),
+        {"endless events after the last frame", header() + frame16 + tooManyEvents + bytes({0x42, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
          "more than 65536 events"},
-        {"bytes after the end", header() + bytes({0x42, 0, 0, 0, 0, 0, 0, 0, 0, 16}), "bytes follow the end"},
+        {"bytes after the end", header() + bytes({0x42, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16}), "bytes follow the end"},
         {"endless events before a frame", header() + tooManyEvents + frame16, "more than 65536 events"},
     };
     for (const Case& c : cases) {
@@ -594,16 +601,20 @@ TEST_F(ReplayTest, WhatCameAfterTheLastFrameIsToldAfterItsDivergence)
 TEST_F(ReplayTest, AGameClosedBeforeItsFirstFrameIsChecked)
 {
     startGame(42);
-    const std::uint64_t start = WorldDigest::compute();
+    const std::uint64_t start = WorldDigest::whole();
     struct Case {
         const char* name;
         std::uint64_t digest;
+        float best;
         int status;
     };
-    const Case cases[] = {{"the start's digest", start, 0}, {"another digest", start ^ 1, 1}};
+    // A game closed before its first frame reached no height: it claims none.
+    const Case cases[] = {{"the start's digest", start, 0.0f, 0},
+                          {"another digest", start ^ 1, 0.0f, 1},
+                          {"a best height claimed", start, 0.01f, 1}};
     for (const Case& c : cases) {
         std::string content = header();
-        ReplayFormat::putEnd(content, c.digest);
+        ReplayFormat::putEnd(content, c.digest, c.best);
         const std::string path = dir + "/end-only.qrec";
         writeFile(path, content);
         const HeadlessRun run = replayHeadless(path);
@@ -611,7 +622,8 @@ TEST_F(ReplayTest, AGameClosedBeforeItsFirstFrameIsChecked)
         if (c.status == 0)
             EXPECT_EQ(run.out.find("0 frames, 0.000 s of game time, 4 tower masses, 6 springs"), 0u) << run.out;
         else
-            EXPECT_EQ(run.err, "quorbel: " + path + ": replay diverged at frame 0 (game time 0.000 s)\n");
+            EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1),
+                      "quorbel: " + path + ": replay diverged at frame 0 (game time 0.000 s)\n");
     }
 }
 
@@ -666,9 +678,12 @@ TEST_F(ReplayTest, VersionOneRecordingsAndPointerEntriesReplay)
     GameSettings settings;
     settings.seed = 17;
     ASSERT_TRUE(recorder.open(path, settings));
+    Session session;
+    session.recorder = &recorder;
     for (std::size_t i = 0; i < steps.size(); ++i) {
+        // Recorded and delivered: the input's state is part of the whole world's digest.
         if (i % 50 == 10)
-            recorder.record(ReplayEvent{ReplayEvent::Entry, 0, static_cast<int>(i / 50) % 2, 0, 0});
+            session.handle(ReplayEvent{ReplayEvent::Entry, 0, static_cast<int>(i / 50) % 2, 0, 0});
         play({steps[i]}, &recorder);
     }
     recorder.close();
@@ -744,10 +759,11 @@ TEST_F(ReplayTest, TheGameKeptInMemoryReplaysToTheFrameItWasTakenAt)
     const std::string whole = readFile(path);
     EXPECT_EQ(whole, taken.back().first) << "the last frame's copy is the file";
 
+    const std::size_t endSize = 1 + 8 + 4;  // the tag, the digest, the best height
     for (std::size_t n = 0; n < taken.size(); ++n) {
         const std::string& game = taken[n].first;
-        ASSERT_GT(game.size(), 9u);
-        EXPECT_EQ(whole.compare(0, game.size() - 9, game, 0, game.size() - 9), 0) << "copy " << n;
+        ASSERT_GT(game.size(), endSize);
+        EXPECT_EQ(whole.compare(0, game.size() - endSize, game, 0, game.size() - endSize), 0) << "copy " << n;
         const std::string copy = dir + "/copy" + std::to_string(n) + ".qrec";
         writeFile(copy, game);
         const HeadlessRun run = replayHeadless(copy);
@@ -759,7 +775,7 @@ TEST_F(ReplayTest, TheGameKeptInMemoryReplaysToTheFrameItWasTakenAt)
         EXPECT_NE(run.out.find("digest " + std::string(digest) + "\n"), std::string::npos) << run.out;
         // The end record is checked: another digest there is a divergence.
         std::string wrong = game;
-        wrong.back() = static_cast<char>(wrong.back() ^ 1);
+        wrong[game.size() - 5] = static_cast<char>(wrong[game.size() - 5] ^ 1);  // the digest's top byte
         writeFile(copy, wrong);
         EXPECT_EQ(replayHeadless(copy).status, ReplayPlayer::diverged) << "copy " << n;
     }
@@ -896,7 +912,8 @@ TEST_F(ReplayTest, HomeIsRecordedAndOnlyFormatThreeGamesComeHome)
 
     const std::string written = readFile(path);
     ASSERT_EQ(written[8], static_cast<char>(ReplayFormat::homeKeySince));
-    const std::string older = asFormat(written, ReplayFormat::homeKeySince - 1);
+    // The game with Home as an older format would hold it: its replay has no Home.
+    const std::string older = asFormat(written, ReplayFormat::homeKeySince - 1, true);
     const std::string olderPath = dir + "/home-v2.qrec";
     writeFile(olderPath, older);
     const HeadlessRun old = replayHeadless(olderPath);
