@@ -5,41 +5,16 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 
-#include "../tests/RecordingPlayer.h"
-#include "../tests/WorldFixture.h"
-#include "app/Game.h"
-#include "replay/Recorder.h"
+#include "HourRecording.h"
 #include "replay/ReplayPlayer.h"
 
 namespace {
 
-const double hour = 3600.0;
-
-void freshGame()
-{
-    testplay::freshPlay();
-    Game::instance().reset();
-}
-
-// Records the hour once per process; returns the file's path.
-const std::string& hourRecording()
-{
-    static std::string path;
-    if (!path.empty())
-        return path;
-    char pattern[] = "/tmp/quorbel-bench-replay.XXXXXX";
-    const int fd = mkstemp(pattern);
-    if (fd >= 0)
-        close(fd);
-    path = pattern;
-    scripted::recordPlay(path, 20240607, 7654321, hour);
-    std::atexit([] { std::remove(path.c_str()); });
-    return path;
-}
+using benchreplay::freshGame;
+using benchreplay::hour;
+using benchreplay::hourRecording;
 
 void BM_ReplayHourHeadless(benchmark::State& state)
 {

@@ -92,6 +92,9 @@ public:
     std::int64_t owed = 0;       // steady: measured time not yet stepped, 1/owedPerSecond s
     int stepsTaken = 0;          // steady: the fixed steps the last frame took
     bool reaimHeldBall = true;   // a held ball follows the view's moves (GameSettings), as started
+    // The window's own drawing over every frame, after the screenshot is taken and before
+    // the swap (the replay viewer's label and bar); none in play.
+    void (*overlay)() = nullptr;
 
 private:
     Game();

@@ -87,7 +87,7 @@ void ReplayPlayer::display(std::uint32_t now)
     if (!clockStarted) {
         clockStarted = true;
         lastNow = now;
-        start();
+        begin();
     }
     replayClock += static_cast<double>(now - lastNow) * speed;
     lastNow = now;
@@ -99,6 +99,9 @@ void ReplayPlayer::display(std::uint32_t now)
             end(&deadline);
             break;
         }
+        // A replay that parted ways with the recording stops at the frame where it did.
+        if (divergedAt)
+            break;
         if (!inFrame) {
             if (!havePending || pacedMs + pace(pending.ms) > replayClock)
                 break;
@@ -141,7 +144,7 @@ void ReplayPlayer::display(std::uint32_t now)
 
 int ReplayPlayer::status() const
 {
-    if (divergedAt)
+    if (divergedAt || partingTold)
         return diverged;
     return bad ? unusable : matched;
 }
@@ -198,7 +201,7 @@ void ReplayPlayer::play(bool draw, const double* deadline)
     inFrame = false;
     // The same double the game's clock made of the whole milliseconds.
     const double frameTime = current.ms * 0.001;
-    if (runFrame)
+    if (runFrame && !quiet)
         runFrame(frameTime, draw);
     else
         Game::instance().step(frameTime);
@@ -215,6 +218,64 @@ void ReplayPlayer::play(bool draw, const double* deadline)
         ending = true;
         end(deadline);
     }
+    if (framePlayed)
+        framePlayed();
+}
+
+void ReplayPlayer::begin()
+{
+    if (begun)
+        return;
+    begun = true;
+    start();
+}
+
+ReplayPlayer::Position ReplayPlayer::position() const
+{
+    return {reader->mark(), pending, havePending, finished, ended, bad, divergedAt, later, frames, gameMs,
+            work(), ending, closing, closingDelivered, inFrame, current, delivered};
+}
+
+void ReplayPlayer::setPosition(const Position& at)
+{
+    reader->seek(at.reader);
+    pending = at.pending;
+    havePending = at.havePending;
+    inFrame = at.inFrame;
+    current = at.current;
+    delivered = at.delivered;
+    finished = at.finished;
+    ended = at.ended;
+    bad = at.bad;
+    divergedAt = at.diverged;
+    later = at.later;
+    frames = at.frames;
+    gameMs = at.gameMs;
+    // The work limit counts what the replay asked for up to there, not the jumps.
+    workStart = WorkMeter::done() - at.work;
+    ending = at.ending;
+    closing = at.closing;
+    closingDelivered = at.closingDelivered;
+}
+
+bool ReplayPlayer::playQuietly(bool silently)
+{
+    begin();
+    if (divergedAt || bad || finished || (!inFrame && !havePending && !ending))
+        return false;
+    quiet = true;
+    silent = silently;
+    if (ending) {
+        end(nullptr);
+    } else {
+        if (!inFrame)
+            take();
+        if (deliver(nullptr))
+            play(false, nullptr);
+    }
+    quiet = false;
+    silent = false;
+    return true;
 }
 
 void ReplayPlayer::end(const double* deadline)
@@ -327,11 +388,14 @@ std::string ReplayPlayer::summary() const
 
 void ReplayPlayer::report(const std::string& what) const
 {
+    if (silent)
+        return;
     std::fprintf(errors, "quorbel: %s: %s\n", path.c_str(), what.c_str());
 }
 
-void ReplayPlayer::reportDivergence() const
+void ReplayPlayer::reportDivergence()
 {
+    partingTold = partingTold || !silent;
     char text[160];
     std::snprintf(text, sizeof text, "replay diverged at frame %ld (game time %.3f s)", frames, gameMs / 1000.0);
     report(text);

@@ -51,6 +51,49 @@ public:
     void display(std::uint32_t now);
     // The exit status of a window replay so far.
     int status() const;
+
+    // Seeking, for the replay viewer.
+
+    // Where a replay stands: the reader's place, the frame it has read ahead (and one it is
+    // in the middle of), the frames played and what is known of the file so far. A viewer keeps one
+    // with each copy of the world and goes back to it with the copy.
+    struct Position {
+        ReplayReader::Mark reader;
+        ReplayReader::Frame pending;
+        bool havePending = false;
+        bool finished = false;
+        bool ended = false;
+        bool bad = false;
+        bool diverged = false;
+        std::string later;
+        long frames = 0;
+        std::uint64_t gameMs = 0;
+        std::uint64_t work = 0;
+        bool ending = false;
+        std::vector<ReplayEvent> closing;
+        std::size_t closingDelivered = 0;
+        // A frame whose events a display had begun to deliver when it ran out of time.
+        bool inFrame = false;
+        ReplayReader::Frame current;
+        std::size_t delivered = 0;
+    };
+    // Reads the first frame, once (the first display does it otherwise).
+    void begin();
+    Position position() const;
+    // Goes to a position taken before; the world is the caller's to put back.
+    void setPosition(const Position& at);
+    // The window's pace starts afresh from the frame played last (after a seek).
+    void restartPace() { replayClock = pacedMs; }
+    // Plays the next frame headless, with no drawing, sound or popup, as a seek does; a
+    // silent frame says nothing on stderr either (a look ahead of the viewer). False when
+    // no frame is left or the replay has diverged.
+    bool playQuietly(bool silent = false);
+    // The next frame's time, or 0 at the end.
+    std::uint32_t nextMs() const { return inFrame ? current.ms : havePending ? pending.ms : 0; }
+    bool hasNext() const { return inFrame || havePending; }
+    bool hasDiverged() const { return divergedAt; }
+    // Called after every frame played, drawn, stepped or quiet.
+    std::function<void()> framePlayed;
     // "F frames, T s of game time, M tower masses, S springs, height H m, best B m, B balls used,
     // digest D" (the digest of formats 1 and 2, in the summary of every format, so that the
     // summaries of one game recorded in two formats compare) for the world as it stands; when the swarm lost another number of balls
@@ -111,7 +154,7 @@ private:
     // Says what load found, once.
     void reportLater();
     void report(const std::string& what) const;
-    void reportDivergence() const;
+    void reportDivergence();
     // The time the window waits for a recorded frame: its own, up to the frame cap.
     static double pace(std::uint32_t ms);
 
@@ -139,4 +182,8 @@ private:
     double replayClock = 0.0;      // paced milliseconds the replay has reached
     double pacedMs = 0.0;          // the frames played, each counted up to the frame cap
     bool summaryShown = false;     // the window replay printed its summary at the end
+    bool begun = false;            // the first frame has been read
+    bool quiet = false;            // frames play headless (a seek)
+    bool silent = false;           // and say nothing (a look ahead)
+    bool partingTold = false;      // a divergence was reported: the status stays 1 after a jump back
 };

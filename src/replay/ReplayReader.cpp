@@ -19,6 +19,23 @@ std::string hex(std::uint32_t value, int digits = 2)
 
 ReplayReader::ReplayReader(std::istream& stream) : in(stream) {}
 
+ReplayReader::Mark ReplayReader::mark() const
+{
+    return {offset, lastX, lastY, pendingCut, pressBudget, zeroFrames};
+}
+
+void ReplayReader::seek(const Mark& at)
+{
+    in.clear();
+    in.seekg(static_cast<std::streamoff>(at.offset));
+    offset = at.offset;
+    lastX = at.lastX;
+    lastY = at.lastY;
+    pendingCut = at.pendingCut;
+    pressBudget = at.pressBudget;
+    zeroFrames = at.zeroFrames;
+}
+
 ReplayReader::Fetch ReplayReader::byte(int& value)
 {
     const int c = in.get();

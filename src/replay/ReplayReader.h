@@ -31,12 +31,27 @@ public:
         Bad,       // error() says what is wrong
     };
 
+    // Where the reader stands between two frames, with the running state that the records
+    // after it are read with: going on from a mark reads what followed it.
+    struct Mark {
+        std::uint64_t offset = 0;
+        int lastX = 0;
+        int lastY = 0;
+        bool pendingCut = false;
+        std::uint64_t pressBudget = 0;
+        int zeroFrames = 0;
+    };
+
     explicit ReplayReader(std::istream& in);
 
     // Reads and checks the header. False with error() set for a file the game cannot use.
     bool readHeader();
     // The next frame, the end, a cut or an error.
     Result next(Frame& frame);
+
+    // Where the reader stands now, and back there (the stream too).
+    Mark mark() const;
+    void seek(const Mark& mark);
 
     const std::string& error() const { return message; }
     // Bytes of the stream read so far.

@@ -132,6 +132,8 @@ void Game::drawFrame(bool advancing)
     }
     // The picture is the game's own: the note of an earlier one is drawn after it.
     Screenshot::takeIfAsked();
+    if (overlay)
+        overlay();
     ScreenNote::instance().draw(Viewport::instance().getSquare().side);
 
     glutSwapBuffers();

@@ -20,6 +20,7 @@
 #include "window/Screenshot.h"
 #include "window/VerifyRun.h"
 #include "window/Viewport.h"
+#include "window/ReplayViewer.h"
 #include "window/WindowReplay.h"
 #include "audio/SoundBank.h"
 #include "text/ScreenNote.h"
@@ -35,6 +36,7 @@ Recorder recorder;       // takes each frame time and input event as it arrives:
 Session session;         // where every input event of the player enters the game
 ReplayPlayer player;     // --replay FILE: plays the recorded frames instead of the clock
 bool replaying = false;  // the player's own mouse and keys do nothing then
+ReplayViewer* viewer = nullptr;  // --replay in the window: the viewer's keys and bar
 bool windowShown = true; // the window can be seen (GLUT's window status)
 bool waiting = false;    // no frames are asked for until something happens
 bool noteTimer = false;  // a timer will bring a frame when the note on the screen is due
@@ -54,7 +56,7 @@ void onIdle();
 bool screenIsStill()
 {
     if (replaying)
-        return player.finished;
+        return viewer->still(clockMs());
     // The hall of fame fills in while its files are verified in the background.
     if (RecordsView::instance().shown() && RecordsView::instance().busy())
         return false;
@@ -109,7 +111,7 @@ void onDisplay()
 {
     RecordsView::instance().poll();
     if (replaying) {
-        player.display(clockMs());
+        viewer->display(clockMs());
     } else {
         Game::instance().display();
         session.frameDone(Game::instance().frameMs);
@@ -141,14 +143,16 @@ void onWindowStatus(int status)
 // the view is drawn in before anything below sees them, and a recording keeps them in
 // those units. Every callback makes one event of what GLUT told it and hands it to the
 // session, which records it and delivers it; what the world made of it (a squeak, a
-// popup) is shown at once. While a recording plays back, the viewer's own input changes
-// nothing.
+// popup) is shown at once. While a recording plays back, the player's own input goes to
+// the viewer (its keys and bar) and changes nothing in the replayed game.
 void input(ReplayEvent::Kind kind, int code, int state, int x, int y)
 {
-    if (replaying)
-        return;
     wake();
     const Viewport& v = Viewport::instance();
+    if (replaying) {
+        viewer->input(kind, code, state, v.gameX(x), v.gameY(y), clockMs());
+        return;
+    }
     ReplayEvent e;
     e.kind = kind;
     e.code = code;
@@ -346,8 +350,8 @@ int main(int argc, char** argv)
         if (options.headless)
             return player.runHeadless(stdout, stderr);
         settings = player.settings();
-        player.speed = options.speed;
         WindowReplay::attach(player);
+        viewer = new ReplayViewer(player, options.replayPath, options.speed);
         replaying = true;
     }
     glutInit(&argc, argv);
@@ -395,6 +399,10 @@ int main(int argc, char** argv)
         SoundBank::instance().shutdown();
         recorder.close();
         return 1;
+    }
+    if (replaying) {
+        viewer->start();
+        Game::instance().overlay = [] { viewer->draw(); };
     }
 
     glutReshapeFunc(onReshape);

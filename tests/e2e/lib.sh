@@ -501,6 +501,19 @@ shows()
     matches "$(shot showing)" "$1" "$2"
 }
 
+# frozen: two shots a second apart are one picture. Sets FROZEN_SHOT and FROZEN_FACTS.
+frozen()
+{
+    local a b difference
+    a=$(shot frozen.a)
+    sleep 1
+    b=$(shot frozen.b)
+    difference=$(rmse "$a" "$b")
+    FROZEN_SHOT=$b
+    FROZEN_FACTS="RMSE $difference a second apart"
+    fcheck "$difference == 0"
+}
+
 # animates: two shots 0.3 s apart differ (play moves; the title and instructions do not).
 animates()
 {

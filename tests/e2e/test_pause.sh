@@ -9,19 +9,6 @@ e2e_init "$@"
 
 readonly MIDDLE=360x120+220+340
 
-# frozen: two shots a second apart are one picture. Sets FROZEN_SHOT and FROZEN_FACTS.
-frozen()
-{
-    local a b difference
-    a=$(shot frozen.a)
-    sleep 1
-    b=$(shot frozen.b)
-    difference=$(rmse "$a" "$b")
-    FROZEN_SHOT=$b
-    FROZEN_FACTS="RMSE $difference a second apart"
-    fcheck "$difference == 0"
-}
-
 # pause_and_resume KEY: KEY freezes the view with "Paused" written in its middle; KEY
 # again sets it moving.
 pause_and_resume()

@@ -31,10 +31,12 @@ std::string section(const std::string& text, const std::string& from, const std:
     return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-// A key's name as a regular expression: "Ctrl+Q" holds a '+'.
+// A key's name as a regular expression that matches the name itself: "Ctrl+Q" and "+"
+// hold a '+', which is a key there, not a repeat.
 std::string pattern(const std::string& name)
 {
-    return std::regex_replace(name, std::regex("[+]"), "\\+");
+    static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
+    return std::regex_replace(name, special, R"(\$&)");
 }
 
 bool hasWord(const std::string& text, const std::string& word)
