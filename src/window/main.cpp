@@ -182,6 +182,10 @@ void playBack(const std::string& path)
     session.recorder = nullptr;
     WindowReplay::attach(player);
     Game::instance().start(player.settings());
+    // Watched as any replay in the window is: with the viewer's keys and bar.
+    viewer = new ReplayViewer(player, path, 1.0);
+    viewer->start();
+    Game::instance().overlay = [] { viewer->draw(); };
     replaying = true;
 }
 
