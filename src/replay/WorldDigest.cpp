@@ -46,14 +46,6 @@ private:
     std::unordered_map<const void*, std::uint64_t> places;
 };
 
-void addMass(WorldDigest& d, const Mass& m)
-{
-    d.addFloat(m.mass).addFloat(m.radius).addFloat(m.forceX).addFloat(m.forceY);
-    d.addFloat(m.x).addFloat(m.y).addFloat(m.velX).addFloat(m.velY);
-    d.addFloat(m.damping).addFloat(m.gravityX).addFloat(m.gravityY);
-    d.add(m.active, 1).add(m.anchored, 1).add(m.hidden, 1);
-}
-
 }  // namespace
 
 std::uint64_t WorldDigest::compute()
@@ -89,7 +81,7 @@ std::uint64_t WorldDigest::whole()
     d.add(static_cast<std::uint32_t>(gameState), 4).add(gamePaused, 1);
     d.add(towerMasses.elements.size(), 4);
     for (const Mass* m : towerMasses.elements)
-        addMass(d, *m);
+        d.addMass(*m);
     d.addFloat(towerMasses.height).addFloat(towerMasses.topX).addFloat(towerMasses.topY).addFloat(towerMasses.best);
     d.add(towerSprings.elements.size(), 4);
     for (const Spring* s : towerSprings.elements) {
@@ -99,7 +91,7 @@ std::uint64_t WorldDigest::whole()
     }
     d.add(swarm.dudes.size(), 4);
     for (const MassDude* ball : swarm.dudes) {
-        addMass(d, *ball);
+        d.addMass(*ball);
         d.add(static_cast<std::uint32_t>(ball->state), 4);
         d.addFloat(ball->phase).addFloat(ball->wobbleRate).addFloat(ball->stretch).addFloat(ball->progress);
         d.add(place.of(ball->target), 8).add(place.of(ball->from), 8);
@@ -149,6 +141,14 @@ WorldDigest& WorldDigest::add(std::uint64_t value, int bytes)
         hash *= 0x100000001b3ull;  // the FNV 64-bit prime
     }
     return *this;
+}
+
+WorldDigest& WorldDigest::addMass(const Mass& m)
+{
+    addFloat(m.mass).addFloat(m.radius).addFloat(m.forceX).addFloat(m.forceY);
+    addFloat(m.x).addFloat(m.y).addFloat(m.velX).addFloat(m.velY);
+    addFloat(m.damping).addFloat(m.gravityX).addFloat(m.gravityY);
+    return add(m.active, 1).add(m.anchored, 1).add(m.hidden, 1);
 }
 
 WorldDigest& WorldDigest::addFloat(float value)

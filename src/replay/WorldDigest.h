@@ -11,6 +11,8 @@
 // From format 3 a recording's digests are whole: whole() covers everything a later frame
 // depends on (docs/replay-format.md lists it), so that a change anywhere in the world
 // shows at the next recorded digest. compute() stays the digest of formats 1 and 2.
+class Mass;
+
 class WorldDigest {
 public:
     // The digest of formats 1 and 2 of the game's world as it stands.
@@ -26,6 +28,9 @@ public:
     WorldDigest& add(std::uint64_t value, int bytes);
     WorldDigest& addFloat(float value);
     WorldDigest& addDouble(double value);
+    // Every field of a mass that the world reads, in declaration order (the sprite is
+    // drawing's and left out); a free ball's own fields come after it.
+    WorldDigest& addMass(const Mass& m);
     std::uint64_t value() const { return hash; }
 
 private:

@@ -51,15 +51,6 @@ T* at(std::vector<T*>& list, int place)
     return place >= 0 ? list[static_cast<std::size_t>(place)] : nullptr;
 }
 
-// Every field of a mass, in declaration order; the sprite is drawing's and left out.
-void addMass(WorldDigest& d, const Mass& m)
-{
-    d.addFloat(m.mass).addFloat(m.radius).addFloat(m.forceX).addFloat(m.forceY);
-    d.addFloat(m.x).addFloat(m.y).addFloat(m.velX).addFloat(m.velY);
-    d.addFloat(m.damping).addFloat(m.gravityX).addFloat(m.gravityY);
-    d.add(m.active, 1).add(m.anchored, 1).add(m.hidden, 1);
-}
-
 }  // namespace
 
 void WorldSnapshot::take()
@@ -176,7 +167,7 @@ std::uint64_t WorldSnapshot::fingerprint() const
     WorldDigest d;
     d.add(masses.size(), 4);
     for (const Mass& m : masses)
-        addMass(d, m);
+        d.addMass(m);
     d.addFloat(height).addFloat(best).addFloat(topX).addFloat(topY);
     d.add(springs.size(), 4);
     for (const SpringCopy& c : springs) {
@@ -189,7 +180,7 @@ std::uint64_t WorldSnapshot::fingerprint() const
     d.add(balls.size(), 4);
     for (const BallCopy& c : balls) {
         const MassDude& b = c.ball;
-        addMass(d, b);
+        d.addMass(b);
         d.add(static_cast<std::uint32_t>(b.state), 4).addFloat(b.phase).addFloat(b.wobbleRate).addFloat(b.stretch);
         d.addFloat(b.progress).addFloat(b.scale).addFloat(b.opacity).addFloat(b.tint);
         d.add(static_cast<std::uint32_t>(c.target), 4).add(static_cast<std::uint32_t>(c.from), 4);
