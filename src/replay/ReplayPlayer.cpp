@@ -307,7 +307,7 @@ bool ReplayPlayer::withinWork()
     const std::uint64_t bytes = reader->bytesRead();
     if (bytes > 0)
         peakWorkPerByte = std::max(peakWorkPerByte, done / bytes);
-    if (done <= workAllowance + workPerByte * bytes)
+    if (ownGame || done <= workAllowance + workPerByte * bytes)
         return true;
     char text[200];
     std::snprintf(text, sizeof text,

@@ -117,6 +117,10 @@ public:
     static double steadyClockMs();
     std::uint64_t workPerByte = ReplayFormat::workPerByte;       // the work limit (tests lower it)
     std::uint64_t workAllowance = ReplayFormat::workAllowance;
+    // A recording the player's own game wrote (the window knows it by its content): it
+    // asks for no more than the game did as it was played, so the work limit, which keeps
+    // a file from anyone else from costing more than its size, does not apply to it.
+    bool ownGame = false;
     // The simulation's work since the replay started, on the game's one meter (WorkMeter).
     std::uint64_t work() const;
     long frames = 0;            // frames played

@@ -52,10 +52,11 @@ std::string oneLine(std::string text)
 
 }  // namespace
 
-Verification Verification::of(const std::string& path)
+Verification Verification::of(const std::string& path, bool ownGame)
 {
     Verification v;
     ReplayPlayer player;
+    player.ownGame = ownGame;
     const std::string shown = PrintableName::of(path);
     if (!player.open(path)) {
         v.reason = whats(player.error(), shown + ": ");

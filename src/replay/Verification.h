@@ -19,8 +19,9 @@ public:
     };
 
     // Replays the file at path headless in this process (the game's world is started
-    // afresh) and tells what it proves.
-    static Verification of(const std::string& path);
+    // afresh) and tells what it proves. ownGame: the player's own game wrote the file, and
+    // the replay's work limit does not apply (ReplayPlayer::ownGame).
+    static Verification of(const std::string& path, bool ownGame = false);
 
     // The line --verify prints after the file's name: "verified: best 12.41 m, 37 balls,
     // 6 min 12 s of play, steady, recorded by quorbel 1.0.0 on 2026-12-13", "diverged at

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "window/OwnGames.h"
 #include "window/SaveFolders.h"
 #include "replay/Recorder.h"
 #include "text/ScreenNote.h"
@@ -23,7 +24,13 @@ std::string GameSave::save(const Recorder& recorder, const std::string& folder, 
         error = "the game is not being kept";
         return "";
     }
-    return SaveFolders::writeNew(folder, SaveFolders::timeStamp(std::time(nullptr)), ".qrec", recording, error);
+    const std::string path =
+        SaveFolders::writeNew(folder, SaveFolders::timeStamp(std::time(nullptr)), ".qrec", recording, error);
+    // The game is saved whether or not it can be listed as the player's own.
+    std::string listError;
+    if (!path.empty() && !OwnGames::add(recording, listError))
+        std::fprintf(stderr, "quorbel: the saved game is not listed as yours: %s\n", listError.c_str());
+    return path;
 }
 
 void GameSave::saveIfAsked(const Recorder& recorder, std::uint32_t now)

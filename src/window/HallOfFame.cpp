@@ -1,7 +1,6 @@
 #include "window/HallOfFame.h"
 
 #include <dirent.h>
-#include <nettle/sha2.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include "app/PrintableName.h"
 #include "app/Version.h"
 #include "replay/ReplayFormat.h"
+#include "window/ContentHash.h"
 #include "window/SaveFolders.h"
 #include "window/VerifyRun.h"
 
@@ -41,22 +41,6 @@ std::string checkedBy()
 
 HallOfFame::HallOfFame(std::string replays, std::string cache) : folder(std::move(replays)), cacheFolder(std::move(cache))
 {
-}
-
-std::string HallOfFame::sha256(const std::string& bytes)
-{
-    sha256_ctx context;
-    sha256_init(&context);
-    sha256_update(&context, bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data()));
-    std::uint8_t digest[SHA256_DIGEST_SIZE];
-    sha256_digest(&context, sizeof digest, digest);
-    static const char hex[] = "0123456789abcdef";
-    std::string text;
-    for (std::uint8_t b : digest) {
-        text += hex[b >> 4];
-        text += hex[b & 15];
-    }
-    return text;
 }
 
 std::string HallOfFame::date(std::uint64_t recordedAt)
@@ -97,7 +81,7 @@ void HallOfFame::scan(VerifyRun& run)
             entry.known = true;
             entry.verification.reason = "not a Quorbel! recording (wrong magic)";
         } else {
-            entry.hash = sha256(bytes);
+            entry.hash = ContentHash::of(bytes);
             if (!readCache(entry)) {
                 index = run.add(entry.path);
                 ++replayed;

@@ -51,8 +51,6 @@ public:
 
     // "2026-12-13", or "" when the recording has no date.
     static std::string date(std::uint64_t recordedAt);
-    // The SHA-256 of bytes, in hex.
-    static std::string sha256(const std::string& bytes);
 
     std::size_t replayed = 0;  // files handed to a replay, not taken from the cache
 

@@ -88,7 +88,7 @@ std::string SaveFolders::baseFolder(const Environment& env, const char* variable
     return h.empty() ? h : under(h, underHome);
 }
 
-std::string SaveFolders::readUserDirs(const std::string& path)
+std::string SaveFolders::readRegular(const std::string& path, std::size_t limit)
 {
     // Opened without waiting for a writer, so that a FIFO cannot block; only then is the
     // file's kind known without a race.
@@ -98,7 +98,7 @@ std::string SaveFolders::readUserDirs(const std::string& path)
     std::string text;
     struct stat info {};
     if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        text.resize(userDirsLimit);
+        text.resize(limit);
         std::size_t got = 0;
         while (got < text.size()) {
             const ssize_t n = read(fd, &text[got], text.size() - got);
@@ -110,7 +110,7 @@ std::string SaveFolders::readUserDirs(const std::string& path)
         }
         text.resize(got);
         // A file longer than the limit ends in a line cut short, which counts for nothing.
-        if (got == userDirsLimit)
+        if (got == limit)
             text.erase(text.rfind('\n') + 1);
     }
     close(fd);
@@ -122,7 +122,7 @@ std::string SaveFolders::picturesFolder(const Environment& env)
     const std::string config = baseFolder(env, "XDG_CONFIG_HOME", "/.config");
     if (config.empty())
         return "";
-    std::istringstream in(readUserDirs(config + "/user-dirs.dirs"));
+    std::istringstream in(readRegular(config + "/user-dirs.dirs", userDirsLimit));
     std::string line;
     std::string found;
     // The last line that names it counts, as the shell that sources the file would have it.

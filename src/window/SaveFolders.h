@@ -28,6 +28,10 @@ public:
     // first userDirsLimit bytes: a FIFO or a device put there must not stall the game.
     static std::string picturesFolder(const Environment& env = processEnvironment);
     static const std::size_t userDirsLimit = 8192;
+    // The text of a small file of the player's, at most limit bytes and only whole lines:
+    // "" unless it is a regular file, so that a FIFO or a device put there cannot stall
+    // the game or fill its memory.
+    static std::string readRegular(const std::string& path, std::size_t limit);
     // Why the folders are "": "HOME is not set" or "HOME is not a full path".
     static std::string noFolderReason(const Environment& env = processEnvironment);
 
@@ -61,8 +65,6 @@ private:
     static bool makeFolders(const std::string& folder, std::vector<std::string>& made, std::string& error);
     // Removes the folders makeFolders made, deepest first, as long as they are empty.
     static void removeFolders(const std::vector<std::string>& made);
-    // The text of user-dirs.dirs, at most userDirsLimit bytes; "" unless a regular file.
-    static std::string readUserDirs(const std::string& path);
     // HOME without trailing slashes ("/" stays), or "" unless it is an absolute path.
     static std::string home(const Environment& env);
     // An absolute path from the variable, else fallback under home ("" without home).

@@ -10,6 +10,17 @@
 #include <cstring>
 
 #include "app/PrintableName.h"
+#include "window/OwnGames.h"
+
+namespace {
+
+// A file of the player's own replays without the work limit a stranger's file is held to.
+Verification verify(const std::string& path)
+{
+    return Verification::of(path, OwnGames::holdsFile(path));
+}
+
+}  // namespace
 
 VerifyRun::VerifyRun(int jobCount) : jobs(jobCount > 0 ? jobCount : 1) {}
 
@@ -51,7 +62,7 @@ void VerifyRun::startNext()
         // The child: replays the file and hands back what it proves. _exit leaves the
         // parent's buffers and handlers alone.
         close(ends[0]);
-        const std::string text = Verification::of(paths[index]).toText();
+        const std::string text = verify(paths[index]).toText();
         std::size_t written = 0;
         while (written < text.size()) {
             const ssize_t n = write(ends[1], text.data() + written, text.size() - written);
@@ -69,7 +80,7 @@ void VerifyRun::startNext()
             close(ends[0]);
             close(ends[1]);
         }
-        results[index] = Verification::of(paths[index]);
+        results[index] = verify(paths[index]);
         ready[index] = true;
         return;
     }

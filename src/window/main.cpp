@@ -17,6 +17,7 @@
 #include "window/LeakCheck.h"
 #include "app/Input.h"
 #include "window/Options.h"
+#include "window/OwnGames.h"
 #include "window/Screenshot.h"
 #include "window/VerifyRun.h"
 #include "window/Viewport.h"
@@ -33,6 +34,7 @@ namespace {
 
 Recorder recorder;       // takes each frame time and input event as it arrives: kept for F2, and
                          // written to --record FILE
+std::string recordPath;  // --record FILE, once it is open
 Session session;         // where every input event of the player enters the game
 ReplayPlayer player;     // --replay FILE: plays the recorded frames instead of the clock
 bool replaying = false;  // the player's own mouse and keys do nothing then
@@ -43,6 +45,26 @@ bool noteTimer = false;  // a timer will bring a frame when the note on the scre
 int gameWindow = 0;      // GLUT's number of the game's window
 
 const unsigned char quitKey = 'q' & 0x1f;  // Ctrl+Q, as GLUT reports it
+
+// Ends the --record file, if one is being written, and lists it as the player's own game,
+// which replays without the work limit a file from anyone else is held to.
+void endRecording()
+{
+    const bool toFile = recorder.isOpen();
+    recorder.close();
+    std::string error;
+    if (toFile && !OwnGames::addFile(recordPath, error))
+        std::fprintf(stderr, "quorbel: the recording is not listed as yours: %s\n", error.c_str());
+}
+
+// Opens a recording to replay; a game of the player's own replays without the work limit.
+bool openReplay(const std::string& path)
+{
+    if (!player.open(path))
+        return false;
+    player.ownGame = OwnGames::holdsFile(path);
+    return true;
+}
 
 std::uint32_t clockMs()
 {
@@ -173,12 +195,12 @@ bool takenButtons[32] = {};
 void playBack(const std::string& path)
 {
     RecordsView::instance().close();
-    if (!player.open(path)) {
+    if (!openReplay(path)) {
         ScreenNote::instance().show(player.error(), static_cast<std::uint32_t>(glutGet(GLUT_ELAPSED_TIME)), 4000);
         return;
     }
     // The game on the title ends here; a --record file ends with it.
-    recorder.close();
+    endRecording();
     session.recorder = nullptr;
     WindowReplay::attach(player);
     Game::instance().start(player.settings());
@@ -347,7 +369,7 @@ int main(int argc, char** argv)
     GameSettings settings = options.settings;
     settings.seed = static_cast<std::uint32_t>(std::time(nullptr));
     if (!options.replayPath.empty()) {
-        if (!player.open(options.replayPath)) {
+        if (!openReplay(options.replayPath)) {
             std::fprintf(stderr, "quorbel: %s\n", player.error().c_str());
             return ReplayPlayer::unusable;
         }
@@ -372,6 +394,7 @@ int main(int argc, char** argv)
             return 2;
         }
         session.recorder = &recorder;
+        recordPath = options.recordPath;
     }
     // The game so far is kept in memory for F2, recorded to a file or not.
     if (!replaying) {
@@ -401,7 +424,7 @@ int main(int argc, char** argv)
         // Start-up cannot go on without its font: say why and stop.
         std::fprintf(stderr, "%s\n", error.what());
         SoundBank::instance().shutdown();
-        recorder.close();
+        endRecording();
         return 1;
     }
     if (replaying) {
@@ -424,7 +447,7 @@ int main(int argc, char** argv)
     glutIgnoreKeyRepeat(0);
     glutMainLoop();
 
-    recorder.close();
+    endRecording();
     SoundBank::instance().shutdown();
     return replaying ? player.status() : 0;
 }

@@ -5,7 +5,8 @@
 # with --record at the same time: byte for byte up to F2's frame, and the --record file
 # cut there replays to the same summary. A second F2 gives a second, longer file. A
 # folder that cannot be made gives one line on stderr and the game plays on. F2 changes
-# nothing in the game: the --record file replays with every digest.
+# nothing in the game: the --record file replays with every digest. The three files are
+# listed as the player's own games, by their content.
 # Usage: test_save_game.sh PATH-TO-QUORBEL BUILD-DIR PATH-TO-WM-CLOSE
 . "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -78,3 +79,10 @@ for game in "$first" "$second"; do
     log "saved: $summary"
 done
 (( $(stat -c %s "$second") > $(stat -c %s "$first") )) || fail "the second save is not longer than the first"
+
+# The game lists every recording it wrote for its player by its content, F2's saves and
+# the --record file once closed, and nothing else: those replay without the work limit.
+list=$HOME/.local/share/quorbel/own-games
+[[ -f $list ]] || fail "no list of the player's own games at $list"
+expected=$(sha256sum "$first" "$second" "$recording" | cut -d' ' -f1 | sort)
+[[ $(sort "$list") == "$expected" ]] || fail "the list of own games holds '$(cat "$list")', not the three files' hashes"

@@ -539,17 +539,20 @@ TEST_F(ReplayTest, AReplayDoesNoMoreWorkThanItsFilesSizeAllows)
 {
     // A ball attached every 50 ms: the tower grows as fast as the limits on presses allow,
     // and each frame steps all of it. Under the game's own limit a small file plays; with
-    // a limit of a few steps a byte the same file is stopped where it passes it.
+    // a limit of a few steps a byte the same file is stopped where it passes it, unless the
+    // player's own game wrote it.
     const std::string path = dir + "/work.qrec";
     testcrafted::craft(path, {1, 50, 4, 0, 0, 20000});
     struct Case {
         std::uint64_t perByte;
         std::uint64_t allowance;
+        bool ownGame;
         int status;
     };
     const Case cases[] = {
-        {ReplayFormat::workPerByte, ReplayFormat::workAllowance, 0},
-        {200, 100000, 2},
+        {ReplayFormat::workPerByte, ReplayFormat::workAllowance, false, 0},
+        {200, 100000, false, 2},
+        {200, 100000, true, 0},
     };
     for (const Case& c : cases) {
         freshGame();
@@ -557,6 +560,7 @@ TEST_F(ReplayTest, AReplayDoesNoMoreWorkThanItsFilesSizeAllows)
         ASSERT_TRUE(player.open(path)) << player.error();
         player.workPerByte = c.perByte;
         player.workAllowance = c.allowance;
+        player.ownGame = c.ownGame;
         std::FILE* out = std::tmpfile();
         std::FILE* err = std::tmpfile();
         EXPECT_EQ(player.runHeadless(out, err), c.status) << c.perByte;
@@ -565,6 +569,9 @@ TEST_F(ReplayTest, AReplayDoesNoMoreWorkThanItsFilesSizeAllows)
         if (c.status == 0) {
             EXPECT_EQ(said, "");
             EXPECT_LT(player.peakWorkPerByte, ReplayFormat::workPerByte / 4) << "a small file stays far inside";
+            if (c.ownGame) {
+                EXPECT_GT(player.peakWorkPerByte, c.perByte) << "the own game went past the limit it was not held to";
+            }
             continue;
         }
         EXPECT_EQ(summary, "");

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "FolderEnvironment.h"
 #include "ReplayHelpers.h"
 #include "gfx/PngWriter.h"
 #include "window/SaveFolders.h"
@@ -28,14 +29,7 @@ namespace {
 using testreplay::tempDir;
 using testreplay::writeFile;
 
-// The lookup of a test's own environment.
-SaveFolders::Environment lookupIn(const std::map<std::string, std::string>& env)
-{
-    return [&env](const char* name) -> const char* {
-        const auto found = env.find(name);
-        return found == env.end() ? nullptr : found->second.c_str();
-    };
-}
+using testfolders::lookupIn;
 
 // Sets HOME for the process (nullptr: unset) until the end of the scope.
 class ScopedHome {

@@ -16,6 +16,7 @@
 
 #include "ReplayHelpers.h"
 #include "replay/Verification.h"
+#include "window/ContentHash.h"
 #include "window/HallOfFame.h"
 #include "window/SaveFolders.h"
 #include "window/VerifyRun.h"
@@ -358,7 +359,7 @@ TEST_F(VerificationTest, TheHallOfFameRanksVerifiedGamesAndReplaysEachFileOnce)
 
     // The cache is the record: an entry changed by hand is what the table shows, so the
     // table came from it and not from a replay.
-    const std::string entry = cache + "/" + HallOfFame::sha256(readFile(folder + "/c-ladder.qrec"));
+    const std::string entry = cache + "/" + ContentHash::of(readFile(folder + "/c-ladder.qrec"));
     std::string kept = readFile(entry);
     ASSERT_NE(kept.find("\nballs 38\n"), std::string::npos) << kept;
     kept.replace(kept.find("\nballs 38\n"), 10, "\nballs 83\n");
