@@ -24,6 +24,7 @@
 #include "PlayHelpers.h"
 #include "WorldFixture.h"
 #include "app/Game.h"
+#include "app/GameEvents.h"
 #include "app/TowerBuilder.h"
 #include "physics/DudeSwarm.h"
 #include "physics/EntityList.h"
@@ -133,6 +134,9 @@ inline void build(Shape shape)
         for (std::size_t i = 0; i + 1 < row.size(); ++i)
             addStrut(row[i], row[i + 1]);
     }
+    // Each node that topped the tower raised a win, which the next frame would show as a
+    // popup and a sound: hundreds at once, as no player builds.
+    GameEvents::instance().clear();
     PopupList::instance().popups.clear();
     towerSprings.measureAll();
 }
