@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/Camera.h"
+#include "gfx/FlatOverlay.h"
 #include "text/Font.h"
 #include "window/HallOfFame.h"
 #include "window/SaveFolders.h"
@@ -105,31 +106,11 @@ void RecordsView::draw()
     const float top = rowsTop + rowHeight * 1.5f;
     const float bottom = rowsTop - rowHeight * static_cast<float>(text.size() - 1) - rowHeight * 0.5f;
     // A dark panel under the table; the title shows around it.
-    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_TRANSFORM_BIT);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    gluOrtho2D(0.0, Camera::windowSize, 0.0, Camera::windowSize);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glColor4f(0.0f, 0.0f, 0.0f, 0.85f);
-    glBegin(GL_QUADS);
-    glVertex2f(left - 20.0f, bottom);
-    glVertex2f(right + 20.0f, bottom);
-    glVertex2f(right + 20.0f, top);
-    glVertex2f(left - 20.0f, top);
-    glEnd();
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopAttrib();
+    {
+        const FlatOverlay overlay(static_cast<float>(Camera::windowSize));
+        glColor4f(0.0f, 0.0f, 0.0f, 0.85f);
+        FlatOverlay::rectangle(left - 20.0f, bottom, right + 20.0f, top);
+    }
 
     glPushMatrix();
     glLoadIdentity();

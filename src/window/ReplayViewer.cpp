@@ -7,6 +7,7 @@
 
 #include "app/Camera.h"
 #include "app/Game.h"
+#include "gfx/FlatOverlay.h"
 #include "replay/ReplayPlayer.h"
 #include "text/Font.h"
 #include "text/PopupList.h"
@@ -15,17 +16,6 @@ namespace {
 
 const float textScale = 0.3f;    // of the font's 64-pixel em
 const float labelScale = 0.4f;
-
-// A flat rectangle in the view's units, in the colour set before.
-void rectangle(float left, float bottom, float right, float top)
-{
-    glBegin(GL_QUADS);
-    glVertex2f(left, bottom);
-    glVertex2f(right, bottom);
-    glVertex2f(right, top);
-    glVertex2f(left, top);
-    glEnd();
-}
 
 // Text with a dark shadow, readable on the sky and the clouds, at pen (x, y) of the view;
 // the scale sizes the glyphs, not the pen's place.
@@ -235,33 +225,19 @@ void ReplayViewer::draw()
     if (opacity <= 0.0f)
         return;
 
-    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_TRANSFORM_BIT);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    gluOrtho2D(0.0, side, 0.0, side);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    // A dark band under the bar and its text, the track, and the part played in white.
-    glColor4f(0.0f, 0.0f, 0.0f, 0.45f * opacity);
-    rectangle(0.0f, 0.0f, side, barTop + 40.0f);
-    glColor4f(1.0f, 1.0f, 1.0f, 0.35f * opacity);
-    rectangle(barLeft, barBottom, barRight, barTop);
-    const double share = lengthMs > 0 ? std::min(1.0, static_cast<double>(shownMs()) / lengthMs) : 1.0;
-    const float played = barLeft + static_cast<float>(share) * (barRight - barLeft);
-    glColor4f(1.0f, 1.0f, 1.0f, opacity);
-    rectangle(barLeft, barBottom, played, barTop);
-    rectangle(played - 3.0f, barBottom - 5.0f, played + 3.0f, barTop + 5.0f);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glPopAttrib();
+    {
+        const FlatOverlay overlay(side);
+        // A dark band under the bar and its text, the track, and the part played in white.
+        glColor4f(0.0f, 0.0f, 0.0f, 0.45f * opacity);
+        FlatOverlay::rectangle(0.0f, 0.0f, side, barTop + 40.0f);
+        glColor4f(1.0f, 1.0f, 1.0f, 0.35f * opacity);
+        FlatOverlay::rectangle(barLeft, barBottom, barRight, barTop);
+        const double share = lengthMs > 0 ? std::min(1.0, static_cast<double>(shownMs()) / lengthMs) : 1.0;
+        const float played = barLeft + static_cast<float>(share) * (barRight - barLeft);
+        glColor4f(1.0f, 1.0f, 1.0f, opacity);
+        FlatOverlay::rectangle(barLeft, barBottom, played, barTop);
+        FlatOverlay::rectangle(played - 3.0f, barBottom - 5.0f, played + 3.0f, barTop + 5.0f);
+    }
 
     shadowed(barLeft, barTop + 12.0f, textScale, opacity, barText().c_str());
 }
