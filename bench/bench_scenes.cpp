@@ -308,6 +308,8 @@ int main(int argc, char** argv)
     glutCreateWindow("Quorbel! scene benchmark");
     // The game's own start-up: GL state, pictures, sound (silent without a device), font.
     Game::instance().init(GameSettings{static_cast<std::uint32_t>(std::time(nullptr))});
+    // The scenes' pictures are taken and their layers drawn without the game's frames.
+    Game::instance().loadPlay();
     Camera::instance().reshape(Camera::windowSize, Camera::windowSize);
 
     std::printf("%-12s %-6s %9s %9s %9s %7s %9s %8s %6s %9s %9s %8s\n", "scene", "view", "height", "median", "p99",

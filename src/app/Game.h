@@ -55,9 +55,17 @@ public:
 
     // The window: defined apart, with the drawing and the sound.
 
-    // The window's start-up: GL state, scenery, sprites and font, then start(settings); the
-    // sounds and the music follow the first frame. Throws what the font loader throws.
+    // The window's start-up: GL state and the world's bounds, a check that the font file
+    // opens, then start(settings). The title's picture is read when first drawn; the
+    // pictures and the font of play (loadPlay), the sounds and the music follow the first
+    // frame. Throws what the font loader throws when the font file cannot be opened.
     void init(const GameSettings& settings);
+    // What the title screen does not show: the backdrop and clouds, the tower's, the balls'
+    // and the arrow's sprites, and the font's glyphs. The frames load them, once, right
+    // after the title's first frame is on the screen, or before any frame that needs them
+    // (a frame of play, a note, the records, a replay's label); a program that draws
+    // layers itself calls it after init. Throws what the font loader throws.
+    void loadPlay();
     // The fixed GL state of every frame: flat shading, back faces culled, depth test
     // with GL_LEQUAL and the sky-blue clear colour. The first step of init.
     static void initGlState();
@@ -88,6 +96,7 @@ public:
     float advanced = 0.0f;       // seconds the last update advanced the world (capped)
     bool started = false;        // the per-frame update runs once start-up is done
     bool soundStarted = true;    // the sounds are loaded and the music plays (after frame 1)
+    bool playLoaded = false;     // loadPlay has run since init
     bool steady = false;         // the world advances in fixed steps of steadyStep (--steady)
     std::int64_t owed = 0;       // steady: measured time not yet stepped, 1/owedPerSecond s
     int stepsTaken = 0;          // steady: the fixed steps the last frame took
@@ -102,6 +111,8 @@ private:
     void beginFrame();
     // The screen, or a step of play (unless advancing is false) and its scene, then the swap.
     void drawFrame(bool advancing = true);
+    // Whether the frame about to be drawn is the title alone, which needs nothing of loadPlay.
+    bool titleAlone() const;
     void drawPlay();
     // The tower and the free balls, advanced by one sub-step of dt seconds.
     void stepWorld(float dt);

@@ -13,6 +13,8 @@ void DudeSwarm::loadSprites()
 {
     dudeSprite = Sprite::build("./res/images/mass_massdude.tga");
     selectorSprite = Sprite::build("./res/images/selector.tga");
+    for (MassDude* ball : dudes)
+        ball->setSprite(dudeSprite);
 }
 
 void MassDude::draw()

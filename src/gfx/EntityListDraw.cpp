@@ -22,12 +22,17 @@ template <>
 void EntityList<Mass>::loadSprite()
 {
     sprite = Sprite::build("./res/images/mass_shinyball.tga");
+    // Masses added before the picture was read, such as the start-up tower's, take it now.
+    for (Mass* m : elements)
+        m->setSprite(sprite);
 }
 
 template <>
 void EntityList<Spring>::loadSprite()
 {
     sprite = Sprite::build("./res/images/spring_glurb.tga");
+    for (Spring* s : elements)
+        s->sprite = sprite;
 }
 
 template <>

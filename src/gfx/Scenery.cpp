@@ -41,6 +41,8 @@ void Scenery::load()
     backdropTexture = static_cast<int>(texture);
     // The two screens, 4 MiB each once uploaded, are read when first shown.
     cloudSprite = Sprite::build("./res/images/cloud01.tga");
+    // Clouds placed before the picture was read take its sprite now.
+    initClouds();
 }
 
 void Scenery::setBounds(double newTop, double newRight, double newBottom, double newLeft)

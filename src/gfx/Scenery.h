@@ -16,11 +16,12 @@ public:
 
     static Scenery& instance();
 
-    // Builds the backdrop and cloud sprites. The title and instructions screens are built
-    // when first drawn: a screen not yet shown takes no memory, and the first frame, the
-    // title's, waits for no other screen.
+    // Builds the backdrop and cloud sprites, and gives the clouds theirs. The title and
+    // instructions screens are built when first drawn: a screen not yet shown takes no
+    // memory, and the first frame, the title's, waits for no other screen.
     void load();
-    // Stores the bounds (meters) and places the clouds; needs the cloud sprite.
+    // Stores the bounds (meters) and places the clouds, with the cloud sprite once load
+    // has built it.
     void setBounds(double newTop, double newRight, double newBottom, double newLeft);
     void initClouds();
 

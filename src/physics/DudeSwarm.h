@@ -26,7 +26,7 @@ public:
     void remove(MassDude* ball);
     // Deletes every ball and forgets the selection: the swarm of a new game.
     void clear();
-    // Builds the ball and selector sprites.
+    // Builds the ball and selector sprites and gives the balls already out theirs.
     void loadSprites();
     // Draws every ball and, when a ball is selected, the spinning selector on it.
     void draw();

@@ -34,7 +34,8 @@ public:
     int count() const { return static_cast<int>(elements.size()); }
     // Draws every element in order inside the sprite drawing state.
     void drawAll();
-    // Builds the list's sprite from its picture (masses: shiny ball, springs: strand).
+    // Builds the list's sprite from its picture (masses: shiny ball, springs: strand) and
+    // gives it to the elements already in the list.
     void loadSprite();
 
     // Masses: zero every force accumulator.

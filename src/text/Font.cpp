@@ -173,6 +173,18 @@ void leaveScreenCoordinates()
     glPopAttrib();
 }
 
+// Starts FreeType and opens the font file's first face. Throws std::runtime_error, with
+// nothing left open, when either fails.
+void openFace(const char* path, FT_Library* library, FT_Face* face)
+{
+    if (FT_Init_FreeType(library) != 0)
+        throw std::runtime_error("FT_Init_FreeType failed");
+    if (FT_New_Face(*library, path, 0, face) != 0) {
+        FT_Done_FreeType(*library);
+        throw std::runtime_error("FT_New_Face failed (there is probably a problem with your font file)");
+    }
+}
+
 }  // namespace
 
 Font& Font::instance()
@@ -201,6 +213,15 @@ float Font::lineSpacing(float height)
     return height * lineSpacingFactor;
 }
 
+void Font::probe(const char* path)
+{
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    openFace(path, &library, &face);
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+}
+
 void Font::load(const char* path, unsigned height)
 {
     this->height = static_cast<float>(height);
@@ -209,13 +230,8 @@ void Font::load(const char* path, unsigned height)
     textures = new GLuint[glyphCount];
 
     FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) != 0)
-        throw std::runtime_error("FT_Init_FreeType failed");
     FT_Face face = nullptr;
-    if (FT_New_Face(library, path, 0, &face) != 0) {
-        FT_Done_FreeType(library);
-        throw std::runtime_error("FT_New_Face failed (there is probably a problem with your font file)");
-    }
+    openFace(path, &library, &face);
     const FT_F26Dot6 size = static_cast<FT_F26Dot6>(height) * 64;
     FT_Set_Char_Size(face, size, size, dotsPerInch, dotsPerInch);
 

@@ -4,7 +4,7 @@
 
 // One TrueType font turned into 128 display lists, one per character code 0 to 127. Each
 // list draws its glyph as a textured quad and moves the pen on by the glyph's advance, so a
-// line of text is one glCallLists. Loaded once at start-up and never freed.
+// line of text is one glCallLists. Loaded once and never freed.
 class Font {
 public:
     static constexpr unsigned glyphCount = 128;         // character codes 0 to 127
@@ -17,6 +17,10 @@ public:
     // 48 gives 64 pixels to the em). Needs a current GL context and an unpack alignment of
     // 1. Throws std::runtime_error when FreeType cannot start, open the file or load a glyph.
     void load(const char* path, unsigned height);
+    // Opens the font file as load does and closes it again, building nothing: throws as
+    // load does when FreeType cannot start or open the file. Lets a program find a missing
+    // font at once and build the glyphs later, when they are first needed.
+    static void probe(const char* path);
 
     // Prints formatted text with the first line's pen at window pixel (x, y), y up from
     // the viewport's lower edge, under the caller's model-view transform.

@@ -32,17 +32,30 @@ void Game::init(const GameSettings& settings)
     lastTick = static_cast<std::uint32_t>(glutGet(GLUT_ELAPSED_TIME));
     initGlState();
 
-    Scenery& scenery = Scenery::instance();
-    scenery.load();
-    scenery.setBounds(30.0, 8.0, Mass::ground, -8.0);
+    Scenery::instance().setBounds(30.0, 8.0, Mass::ground, -8.0);
+    // The glyphs are built after the first frame; a missing font stops the start here.
+    Font::probe(fontPath);
+    playLoaded = false;
+    start(settings);
+    soundStarted = false;
+}
+
+void Game::loadPlay()
+{
+    playLoaded = true;
+    Scenery::instance().load();
     towerMasses.loadSprite();
     towerSprings.loadSprite();
     swarm.loadSprites();
     CloudLayer::instance().loadSprite();
     HeightMarker::instance().loadSprite();
     Font::instance().load(fontPath, fontHeight);
-    start(settings);
-    soundStarted = false;
+}
+
+bool Game::titleAlone() const
+{
+    return gameState == Title && !overlay && !RecordsView::instance().shown()
+           && !ScreenNote::instance().visible(static_cast<std::uint32_t>(glutGet(GLUT_ELAPSED_TIME)));
 }
 
 void Game::initGlState()
@@ -120,6 +133,8 @@ void Game::beginFrame()
 
 void Game::drawFrame(bool advancing)
 {
+    if (!playLoaded && !titleAlone())
+        loadPlay();
     if (gameState == Title) {
         Scenery::instance().drawTitle();
         RecordsView::instance().draw();
@@ -146,6 +161,10 @@ void Game::drawFrame(bool advancing)
         SoundBank::instance().init();
         SoundBank::instance().playStream(0);
     }
+    // Then what the next screens need, before any key can ask for them, so that no later
+    // frame waits for it.
+    if (!playLoaded)
+        loadPlay();
 }
 
 void Game::drawPlay()

@@ -70,6 +70,8 @@ protected:
     {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         Game::instance().init(GameSettings{20240607});
+        // The layers are drawn here without the game's frames, which would load them.
+        Game::instance().loadPlay();
         Camera::instance().reshape(side, side);
         Game::instance().started = false;
     }
