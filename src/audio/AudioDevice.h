@@ -9,8 +9,9 @@
 // or on a sound that failed to load does nothing, so a machine without sound stays silent.
 class AudioDevice {
 public:
-    // Starts SDL's audio and opens the mixer with exactly channelCount sample channels.
-    // Without a usable sound device it writes one line to stderr and returns false.
+    // Loads the sound libraries (SoundLibrary), starts SDL's audio and opens the mixer with
+    // exactly channelCount sample channels. Without the libraries or a usable sound device
+    // it writes one line to stderr and returns false.
     bool open(int rate, int bufferFrames, int channelCount);
     // Stops everything that plays and gives the sound device back to the system.
     void close();
