@@ -91,8 +91,8 @@ e2e_init()
     trap e2e_cleanup EXIT
     # The game writes into the player's folders (the list of own games after --record, F2,
     # F12): a test's go into its work folder, and a test may point them elsewhere.
-    export HOME=$WORK/home XDG_DATA_HOME=$WORK/home/.local/share XDG_CONFIG_HOME=$WORK/home/.config \
-        XDG_CACHE_HOME=$WORK/home/.cache
+    export HOME=$WORK/player XDG_DATA_HOME=$WORK/player/.local/share XDG_CONFIG_HOME=$WORK/player/.config \
+        XDG_CACHE_HOME=$WORK/player/.cache
     mkdir -p "$HOME"
     # An interrupted test still stops its game and its Xvfb.
     trap 'exit 130' INT
